@@ -1,0 +1,27 @@
+# Declares a module library and its tests so that every CMakeLists.txt reads the same.
+#
+#   add_vc_module(vc_store SOURCES a.cpp b.cpp DEPENDS Qt6::Core other_lib)
+#   add_vc_test(tst_store SOURCES tests/tst_store.cpp DEPENDS vc_store vc_testsupport)
+#
+# Includes are written from the repository root: #include "store/Database.h".
+
+function(add_vc_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${M_DEPENDS})
+endfunction()
+
+function(add_vc_test name)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${T_DEPENDS})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 600)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
