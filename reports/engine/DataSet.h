@@ -1,0 +1,66 @@
+// The data sets a report reads, seen by name.
+//
+// The engine only walks rows (first / next / eof) and reads field values of the current row.
+// In-memory tables (MemTable) and the data module's table objects (current row only, through
+// CurrentRowDataSet) are offered through this one interface.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+namespace vc::reports {
+
+class DataSetError : public std::runtime_error {
+public:
+    explicit DataSetError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};
+
+class DataSet {
+public:
+    virtual ~DataSet() = default;
+
+    virtual QString name() const = 0;
+    virtual QStringList fieldNames() const = 0;
+    virtual bool hasField(const QString &field) const { return fieldNames().contains(field); }
+
+    virtual void first() = 0;
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    virtual int recordCount() const = 0;
+
+    // Value of a field in the current row; an invalid QVariant when there is no current row.
+    // Blob fields give a QByteArray.
+    virtual QVariant fieldValue(const QString &field) const = 0;
+};
+
+// A data set of exactly one row whose values come from a callback, for tables whose cursor
+// belongs to someone else (the engine must not move it): first() shows the row, next() ends.
+class CurrentRowDataSet : public DataSet {
+public:
+    using Getter = std::function<QVariant(const QString &field)>;
+
+    CurrentRowDataSet(QString name, QStringList fields, Getter getter)
+        : name_(std::move(name)), fields_(std::move(fields)), getter_(std::move(getter)) {}
+
+    QString name() const override { return name_; }
+    QStringList fieldNames() const override { return fields_; }
+    void first() override { eof_ = false; }
+    void next() override { eof_ = true; }
+    bool eof() const override { return eof_; }
+    int recordCount() const override { return 1; }
+    QVariant fieldValue(const QString &field) const override {
+        return eof_ || !fields_.contains(field) ? QVariant() : getter_(field);
+    }
+
+private:
+    QString name_;
+    QStringList fields_;
+    Getter getter_;
+    bool eof_ = false;
+};
+
+} // namespace vc::reports
