@@ -1,0 +1,32 @@
+// Message boxes of the program. Every window asks and informs through these functions so that
+// tests can answer them without a person (setHandler).
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace vc {
+
+enum class MessageKind { Error, Information, Warning, YesNo, YesNoWarning };
+
+class Messages {
+public:
+    // A handler answers instead of a real box: it returns true for Yes/OK.
+    using Handler =
+        std::function<bool(MessageKind kind, const QString &title, const QString &text)>;
+
+    static void error(QWidget *parent, const QString &text);
+    static void information(QWidget *parent, const QString &text);
+    // Yes / No question; warning style when warning is true (deletions).
+    static bool askYesNo(QWidget *parent, const QString &text, bool warning = false);
+
+    // Installs a handler (tests); an empty handler restores real message boxes.
+    static void setHandler(Handler handler);
+
+private:
+    static bool show(QWidget *parent, MessageKind kind, const QString &title, const QString &text);
+};
+
+} // namespace vc

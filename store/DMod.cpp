@@ -1,0 +1,232 @@
+#include "store/DMod.h"
+
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vc::store {
+
+TDM *DM = nullptr;
+
+QStringList TDM::ContaliDefault() {
+    return {
+        QStringLiteral("4+22+4 TEMP DC +TEMP DC"),
+        QStringLiteral("4+22+4 TEMP FÜME + TEMP DC"),
+        QStringLiteral("4+22+4 TEMP BRONZ + TEMP DC"),
+        QStringLiteral("4+22+4 TEMP KONFOR+ TEMP DC"),
+        QStringLiteral("4+22+4 TEMP MAVİ + TEMP DC"),
+        QStringLiteral("4+22+4 TEMP YEŞİL + TEMP DC"),
+    };
+}
+
+QString describeOpenError(const QString &path, const QString &clientText) {
+    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (clientText.contains(QStringLiteral("already opened with engine instance")) ||
+        clientText.contains(QStringLiteral("lock time-out")))
+        return QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor: %1\n"
+                              "Program bu veri klasöründe zaten çalışıyor olabilir.\n\n%2")
+            .arg(full, clientText);
+    if (clientText.contains(QStringLiteral("not a valid database")) ||
+        clientText.contains(QStringLiteral("unsupported on-disk structure")) ||
+        clientText.contains(QStringLiteral("File size is less than expected")))
+        return QStringLiteral("%1 bir veritabanı dosyası değil ya da bozuk.\n\n%2")
+            .arg(full, clientText);
+    return clientText;
+}
+
+TDM::TDM(const QString &path, QObject *parent) : QObject(parent), IBTr(m_db) {
+    DM = this;
+    auto make = [this](const QString &name) { return new Table(m_db, name, this); };
+    T_Cari = make(QStringLiteral("T_Cari"));
+    T_Balkon = make(QStringLiteral("T_Balkon"));
+    T_Cephe = make(QStringLiteral("T_Cephe"));
+    T_Menfez = make(QStringLiteral("T_Menfez"));
+    T_Seri = make(QStringLiteral("T_Seri"));
+    T_Kapak = make(QStringLiteral("T_Kapak"));
+    T_Ayar = make(QStringLiteral("T_Ayar"));
+    T_Versiyon = make(QStringLiteral("T_Versiyon"));
+    T_Seri2 = make(QStringLiteral("T_Seri2"));
+    T_Kapak2 = make(QStringLiteral("T_Kapak2"));
+    T_SeriBaslikList = make(QStringLiteral("T_SeriBaslikList"));
+    T_SeriList = make(QStringLiteral("T_SeriList"));
+
+    T_Cari->setTableName(QStringLiteral("CARI"));
+    T_Cari->setOrderBy(QStringLiteral("T.ID"));
+    T_Balkon->setTableName(QStringLiteral("BALKON"));
+    T_Balkon->setOrderBy(QStringLiteral("T.CARIID, T.ID"));
+    T_Balkon->setMasterLink(T_Cari, QStringLiteral("CARIID"), QStringLiteral("ID"));
+    T_Cephe->setTableName(QStringLiteral("CEPHE"));
+    T_Cephe->setOrderBy(QStringLiteral("T.BALKONID, T.ID"));
+    T_Cephe->setMasterLink(T_Balkon, QStringLiteral("BALKONID"), QStringLiteral("ID"));
+    T_Menfez->setTableName(QStringLiteral("MENFEZ"));
+    T_Menfez->setOrderBy(QStringLiteral("T.CEPHEID"));
+    T_Menfez->setMasterLink(T_Cephe, QStringLiteral("CEPHEID"), QStringLiteral("ID"));
+    T_Seri->setTableName(QStringLiteral("SERI"));
+    T_Seri->setOrderBy(QStringLiteral("T.SIRANO"));
+    T_Kapak->setTableName(QStringLiteral("KAPAK"));
+    T_Kapak->setOrderBy(QStringLiteral("T.SERIID, T.ID"));
+    T_Kapak->setMasterLink(T_Seri, QStringLiteral("SERIID"), QStringLiteral("ID"));
+    T_Ayar->setTableName(QStringLiteral("AYAR"));
+    T_Versiyon->setTableName(QStringLiteral("VERSIYON"));
+    T_Seri2->setTableName(QStringLiteral("SERI"));
+    T_Kapak2->setTableName(QStringLiteral("KAPAK"));
+    T_SeriBaslikList->setQuery(QStringLiteral("SELECT DISTINCT BASLIK FROM SERI"));
+    T_SeriList->setTableName(QStringLiteral("SERI"));
+    T_SeriList->setOrderBy(QStringLiteral("T.BASLIK"));
+    T_SeriList->setMasterLink(T_SeriBaslikList, QStringLiteral("BASLIK"), QStringLiteral("BASLIK"));
+
+    auto ds = [this](Table *t, const QString &name) { return new DataSource(t, name, this); };
+    DS_Cari = ds(T_Cari, QStringLiteral("DS_Cari"));
+    DS_Balkon = ds(T_Balkon, QStringLiteral("DS_Balkon"));
+    DS_Cephe = ds(T_Cephe, QStringLiteral("DS_Cephe"));
+    DS_Menfez = ds(T_Menfez, QStringLiteral("DS_Menfez"));
+    DS_Seri = ds(T_Seri, QStringLiteral("DS_Seri"));
+    DS_Kapak = ds(T_Kapak, QStringLiteral("DS_Kapak"));
+    DS_Ayar = ds(T_Ayar, QStringLiteral("DS_Ayar"));
+    DS_Versiyon = ds(T_Versiyon, QStringLiteral("DS_Versiyon"));
+    DS_SeriBaslikList = ds(T_SeriBaslikList, QStringLiteral("DS_SeriBaslikList"));
+    DS_SeriList = ds(T_SeriList, QStringLiteral("DS_SeriList"));
+
+    connect(T_Cari, &Table::newRecord, this, &TDM::T_CariNewRecord);
+    connect(T_Balkon, &Table::newRecord, this, &TDM::T_BalkonNewRecord);
+    connect(T_Cephe, &Table::newRecord, this, &TDM::T_CepheNewRecord);
+    connect(T_Seri, &Table::newRecord, this, &TDM::T_SeriNewRecord);
+    connect(T_Kapak, &Table::newRecord, this, &TDM::T_KapakNewRecord);
+    // Moving to another row ends the edit mode of the matching dialog or form.
+    auto cariMoved = [this] {
+        if (OnCariMoved)
+            OnCariMoved();
+    };
+    connect(T_Cari, &Table::afterOpen, this, cariMoved);
+    connect(T_Cari, &Table::afterScroll, this, cariMoved);
+    connect(T_Balkon, &Table::afterScroll, this, [this] {
+        if (OnBalkonMoved)
+            OnBalkonMoved();
+    });
+    connect(T_Cephe, &Table::afterScroll, this, [this] {
+        if (OnCepheMoved)
+            OnCepheMoved();
+    });
+
+    creationSequence(path);
+}
+
+void TDM::creationSequence(const QString &path) {
+    try {
+        m_db.attach(path, LocalDb::user(), LocalDb::password());
+        m_db.startTransaction();
+    } catch (const DbError &e) {
+        m_openError = describeOpenError(path, e.message());
+        try {
+            m_db.detach();
+        } catch (const DbError &) {
+        }
+        for (Table *t : findChildren<Table *>())
+            t->setInactiveReason(m_openError);
+        return;
+    }
+    try {
+        runUpgrade([this](const QString &sql) { return ExecQuery(sql); },
+                   [this] { IBTr.CommitRetaining(); });
+        IBTr.CommitRetaining();
+
+        T_Ayar->open();
+        if (T_Ayar->asString(QStringLiteral("CONTALI")).isEmpty()) {
+            T_Ayar->edit(); // creates the row when the table has none
+            T_Ayar->setValue(QStringLiteral("CONTALI"),
+                             ContaliDefault().join(QStringLiteral("\r\n")));
+            T_Ayar->post();
+        }
+
+        for (Table *t : {T_Cari, T_Balkon, T_Cephe, T_Seri, T_Versiyon, T_Kapak, T_Menfez,
+                         T_SeriBaslikList, T_SeriList})
+            if (!t->isActive())
+                t->open();
+    } catch (const DbError &e) {
+        m_openError = e.message();
+        for (Table *t : findChildren<Table *>())
+            t->setInactiveReason(m_openError);
+    }
+}
+
+TDM::~TDM() {
+    // Cursors first, then the transaction ends with a commit and the connection closes.
+    m_ds.reset();
+    m_q.reset();
+    for (Table *t : findChildren<Table *>()) {
+        if (t->isEditing())
+            t->cancel();
+        t->close();
+    }
+    try {
+        if (m_db.inTransaction())
+            m_db.commit();
+        m_db.detach();
+    } catch (const DbError &) {
+    }
+    if (DM == this)
+        DM = nullptr;
+}
+
+QString TDM::ExecSQL(const QString &sql) {
+    m_ds.reset();
+    try {
+        m_ds = std::make_unique<Statement>(m_db, sql);
+        m_ds->open();
+        if (!m_ds->fetch())
+            return {};
+        const QVariant v = m_ds->value(0);
+        if (!v.isValid() || v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    } catch (const DbError &) {
+        m_ds.reset();
+        return {};
+    }
+}
+
+bool TDM::ExecQuery(const QString &sql) {
+    m_q.reset();
+    try {
+        m_q = std::make_unique<Statement>(m_db, sql);
+        m_q->execute();
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
+void TDM::T_CariNewRecord() {
+    T_Cari->setValue(QStringLiteral("ID"),
+                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")));
+}
+
+void TDM::T_BalkonNewRecord() {
+    T_Balkon->setValue(QStringLiteral("ID"),
+                       ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM BALKON")));
+    T_Balkon->setValue(QStringLiteral("CARIID"), T_Cari->value(QStringLiteral("ID")));
+}
+
+void TDM::T_CepheNewRecord() {
+    const int before = T_Cephe->recordCount();
+    T_Cephe->setValue(QStringLiteral("ID"),
+                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE")));
+    T_Cephe->setValue(QStringLiteral("BALKONID"), T_Balkon->value(QStringLiteral("ID")));
+    T_Cephe->setValue(QStringLiteral("SIRANO"), before + 1);
+}
+
+void TDM::T_SeriNewRecord() {
+    T_Seri->setValue(QStringLiteral("ID"),
+                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM SERI")));
+}
+
+void TDM::T_KapakNewRecord() {
+    T_Kapak->setValue(QStringLiteral("ID"),
+                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM KAPAK")));
+    T_Kapak->setValue(QStringLiteral("SERIID"), T_Seri->value(QStringLiteral("ID")));
+}
+
+} // namespace vc::store

@@ -1,0 +1,89 @@
+// The data module: the connection to the local database, its one transaction, every table
+// object the windows work on and the two ad-hoc query operations.
+#pragma once
+
+#include "store/DataSource.h"
+#include "store/Firebird.h"
+#include "store/Table.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace vc::store {
+
+// The shared transaction (read committed, record version, no wait). Commit points commit and
+// go on in a new transaction with the cursors kept open.
+class Transaction {
+public:
+    explicit Transaction(Database &db) : m_db(db) {}
+    void CommitRetaining() { m_db.commitRetaining(); }
+    void Commit() { m_db.commit(); }
+    void RollbackRetaining() { m_db.rollbackRetaining(); }
+    bool InTransaction() const { return m_db.inTransaction(); }
+
+private:
+    Database &m_db;
+};
+
+class TDM : public QObject {
+    Q_OBJECT
+    Database m_db; // declared first: IBTr refers to it
+
+public:
+    // Runs the creation sequence on the database file at path: connect, upgrade, the CONTALI
+    // default, open the tables. Never throws: when the database cannot be opened, OpenError()
+    // holds the client's text, the tables stay closed and every later data operation reports
+    // that text.
+    explicit TDM(const QString &path = QStringLiteral("DATA.GDB"), QObject *parent = nullptr);
+    ~TDM() override;
+
+    bool IsOpen() const { return m_openError.isEmpty(); }
+    QString OpenError() const { return m_openError; }
+
+    // First column of the first row as text; "" when there is no row, the value is NULL or the
+    // statement fails. DS stays open on the result.
+    QString ExecSQL(const QString &sql);
+    // Runs a statement without rows; false when the database refuses it. Never commits.
+    bool ExecQuery(const QString &sql);
+
+    Database &db() { return m_db; }
+    Transaction IBTr;
+
+    // The last result of ExecSQL (its first row is current); null before the first call or
+    // after a failed one.
+    Statement *DS() const { return m_ds.get(); }
+
+    Table *T_Cari, *T_Balkon, *T_Cephe, *T_Menfez, *T_Seri, *T_Kapak, *T_Ayar, *T_Versiyon,
+        *T_Seri2, *T_Kapak2, *T_SeriBaslikList, *T_SeriList;
+    DataSource *DS_Cari, *DS_Balkon, *DS_Cephe, *DS_Menfez, *DS_Seri, *DS_Kapak, *DS_Ayar,
+        *DS_Versiyon, *DS_SeriBaslikList, *DS_SeriList;
+
+    // Set by the main window while it exists; the after-scroll handlers call them to reset the
+    // edit modes. Empty: nothing happens.
+    std::function<void()> OnCariMoved, OnBalkonMoved, OnCepheMoved;
+
+    // The six gasketed insulated-glass entries written into an empty AYAR.CONTALI.
+    static QStringList ContaliDefault();
+
+private:
+    void creationSequence(const QString &path);
+    void T_CariNewRecord();
+    void T_BalkonNewRecord();
+    void T_CepheNewRecord();
+    void T_SeriNewRecord();
+    void T_KapakNewRecord();
+
+    QString m_openError;
+    std::unique_ptr<Statement> m_ds;
+    std::unique_ptr<Statement> m_q;
+};
+
+// The one data module of the program (null while none exists).
+extern TDM *DM;
+
+// Turns a client error text into what the user is shown (the client's own text, with a
+// clear explanation for the cases a user can act on).
+QString describeOpenError(const QString &path, const QString &clientText);
+
+} // namespace vc::store

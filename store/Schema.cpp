@@ -1,0 +1,124 @@
+#include "store/Schema.h"
+
+#include "store/Firebird.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+static void initSchemaResources() {
+    Q_INIT_RESOURCE(schema);
+}
+
+namespace vc::store {
+
+QStringList upgradeStatements() {
+    return {
+        QStringLiteral("CREATE TABLE VERSIYON (VERSIYON INTEGER)"),
+        QStringLiteral("ALTER TABLE SERI ADD KOLBOSLUK2 INTEGER"),
+        QStringLiteral("ALTER TABLE SERI ADD DEGISTI INTEGER"),
+        QStringLiteral("ALTER TABLE SERI ADD SIRANO INTEGER"),
+        QStringLiteral("ALTER TABLE AYAR ADD CONTALI VARCHAR(1000)"),
+        QStringLiteral("ALTER TABLE CEPHE ADD SABITCAM VARCHAR(1000)"),
+        QStringLiteral("ALTER TABLE SERI ADD KOLTUMDENDUS INTEGER"),
+        QStringLiteral("ALTER TABLE CEPHE ADD KULP VARCHAR(1000)"),
+        QStringLiteral("ALTER TABLE CEPHE ADD RAL INTEGER"),
+        QStringLiteral("ALTER TABLE SERI ADD HOROZKULP VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD MARTIKULP VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD SIKSIKKULP VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD HOROZKULPKENAR VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD MARTIKULPKENAR VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD SIKSIKKULPKENAR VARCHAR(10)"),
+        QStringLiteral("ALTER TABLE SERI ADD FITILHESAPTIPI INTEGER"),
+        QStringLiteral("ALTER TABLE CEPHE ADD SISTEMNO INTEGER"),
+        QStringLiteral("ALTER TABLE SERI ADD CAMDANDUS INTEGER"),
+        // MENFEZ.CEPHEID was a SMALLINT, so facades with a key above 32767 could never get a
+        // vent hole. Widening it changes nothing for the rows already stored.
+        QStringLiteral("ALTER TABLE MENFEZ ALTER COLUMN CEPHEID TYPE INTEGER"),
+    };
+}
+
+int sistemNoUpgradeIndex() {
+    return 16;
+}
+
+void runUpgrade(const std::function<bool(const QString &)> &execQuery,
+                const std::function<void()> &commit) {
+    const QStringList statements = upgradeStatements();
+    for (int i = 0; i < statements.size(); ++i) {
+        const bool ran = execQuery(statements[i]);
+        if (i == sistemNoUpgradeIndex() && ran) {
+            commit();
+            execQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 1 WHERE SISTEMNO IS NULL"));
+        }
+    }
+}
+
+QStringList splitSqlScript(const QString &script) {
+    QStringList statements;
+    QString current;
+    const QStringList lines = script.split(u'\n');
+    for (QString line : lines) {
+        line.remove(u'\r');
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QStringLiteral("--")) || (trimmed.isEmpty() && current.isEmpty()))
+            continue;
+        current += line + u'\n';
+        if (trimmed.endsWith(u';')) {
+            current = current.trimmed();
+            current.chop(1);
+            statements << current;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        statements << current.trimmed();
+    return statements;
+}
+
+static QString resourceText(const QString &name) {
+    initSchemaResources();
+    QFile f(QStringLiteral(":/schema/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Şema dosyası okunamadı: %1").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+void createDatabase(const QString &path, bool demo) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("%1 zaten var; üzerine yazılmadı.").arg(path));
+    Database db;
+    db.create(path, LocalDb::user(), LocalDb::password());
+    try {
+        db.startTransaction();
+        for (const QString &sql : splitSqlScript(resourceText(QStringLiteral("base.sql"))))
+            db.exec(sql);
+        db.commitRetaining();
+        if (demo) {
+            runUpgrade(
+                [&](const QString &sql) {
+                    try {
+                        db.exec(sql);
+                        return true;
+                    } catch (const DbError &) {
+                        return false;
+                    }
+                },
+                [&] { db.commitRetaining(); });
+            db.commitRetaining();
+            for (const QString &sql : splitSqlScript(resourceText(QStringLiteral("demo.sql"))))
+                db.exec(sql);
+        }
+        db.commit();
+        db.detach();
+    } catch (const DbError &) {
+        try {
+            db.rollback();
+            db.detach();
+        } catch (const DbError &) {
+        }
+        QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace vc::store

@@ -1,0 +1,41 @@
+// The local database's schema: the base tables of a new file, the start-up upgrade and the
+// demo catalogue.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vc::store {
+
+class Database;
+
+// Fixed connection settings of the local database.
+struct LocalDb {
+    static QString fileName() { return QStringLiteral("DATA.GDB"); }
+    static QString user() { return QStringLiteral("SYSDBA"); }
+    static QString password() { return QStringLiteral("masterkey"); }
+};
+
+// The statements the start-up upgrade runs, in order. Each one fails harmlessly when its table
+// or column exists already.
+QStringList upgradeStatements();
+
+// Index (0-based) of the statement that adds CEPHE.SISTEMNO; only when it succeeds the facades
+// stored before systems existed are put into system 1.
+int sistemNoUpgradeIndex();
+
+// Runs the upgrade: execQuery runs one statement and says whether it ran; commit is called
+// where the sequence commits.
+void runUpgrade(const std::function<bool(const QString &)> &execQuery,
+                const std::function<void()> &commit);
+
+// Splits a script into statements: each ends with ';' at the end of a line; lines starting
+// with "--" are comments.
+QStringList splitSqlScript(const QString &script);
+
+// Creates a new database file with the base tables (and, with demo, the upgrade and the demo
+// catalogue), committed. Refuses to overwrite an existing file. Throws DbError.
+void createDatabase(const QString &path, bool demo);
+
+} // namespace vc::store

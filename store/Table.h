@@ -1,0 +1,174 @@
+// A table object: a cursor over one table (or one query) with a current row, a state and the
+// events the windows hang their behaviour on.
+//
+// Rows are fetched on demand, a batch at a time, so a table of many thousand customers opens at
+// once; whatever needs the whole set (Last, RecordCount, Locate past the fetched rows) fetches
+// the rest. Each fetched row keeps its RDB$DB_KEY, through which posts and deletes find it, so
+// tables without a key column (MENFEZ) are edited like the others.
+#pragma once
+
+#include "store/Firebird.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+namespace vc::store {
+
+enum class TableState { Inactive, Browse, Edit, Insert };
+
+class Table : public QObject {
+    Q_OBJECT
+public:
+    Table(Database &db, const QString &objectName, QObject *parent = nullptr);
+    ~Table() override;
+
+    // --- what the cursor reads ---------------------------------------------------------------
+    // The table rows are read from and written to.
+    void setTableName(const QString &table) { m_table = table; }
+    QString tableName() const { return m_table; }
+    // A read-only query instead of a table (rows cannot be changed).
+    void setQuery(const QString &sql) { m_query = sql; }
+    void setOrderBy(const QString &orderBy) { m_orderBy = orderBy; }
+    // Server-side condition with '?' parameters; empty for none. Takes effect at the next open.
+    void setFilter(const QString &condition, const QVariantList &params = {});
+    QString filter() const { return m_filter; }
+    // Restricts the rows to detailField = masterField of the master's current row; moving the
+    // master re-reads this table.
+    void setMasterLink(Table *master, const QString &detailField, const QString &masterField);
+    Table *master() const { return m_master; }
+
+    // --- open / close ------------------------------------------------------------------------
+    void open();
+    void close();
+    // Re-reads the rows, keeping the current row where it still exists.
+    void refresh();
+    // Text of the error every operation reports while the database could not be opened.
+    void setInactiveReason(const QString &reason);
+    bool isActive() const { return m_state != TableState::Inactive; }
+    TableState state() const { return m_state; }
+
+    // --- navigation --------------------------------------------------------------------------
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    // 1-based number of the current row; 0 when there is none.
+    int recNo() const { return m_current >= 0 ? m_current + 1 : 0; }
+    void setRecNo(int recNo);
+    int recordCount();
+    // Moves to the first row whose fields equal the values (exact, case-sensitive).
+    bool locate(const QStringList &fields, const QVariantList &values);
+    bool locate(const QString &field, const QVariant &value) {
+        return locate(QStringList{field}, QVariantList{value});
+    }
+
+    // --- fields ------------------------------------------------------------------------------
+    int fieldCount() const { return int(m_fields.size()); }
+    const ColumnInfo &field(int index) const { return m_fields[size_t(index)]; }
+    int fieldIndex(const QString &name) const;
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    // Values of the current row (the edit buffer while editing). Empty text and NULL are alike:
+    // asString gives "" and the numeric reads give 0.
+    QVariant value(const QString &name) const;
+    QString asString(const QString &name) const;
+    int asInt(const QString &name) const;
+    qint64 asInt64(const QString &name) const;
+    double asFloat(const QString &name) const;
+    QDate asDate(const QString &name) const;
+    bool isNull(const QString &name) const;
+
+    // Sets a value of the row being edited, converted by the field's type. Text that does not
+    // convert (a non-number for an integer field, a non-date, a text longer than the column)
+    // raises a DbError with a clear message and leaves the value unchanged.
+    void setValue(const QString &name, const QVariant &value);
+
+    // Value of any fetched row, for grids.
+    QVariant valueAt(int row, int column) const;
+    int fetchedCount() const { return int(m_rows.size()); }
+    bool canFetchMore() const { return m_stmt && !m_fetchedAll; }
+    void fetchMore(int count);
+    void fetchAll();
+
+    // --- editing -----------------------------------------------------------------------------
+    void insert(); // new row before the current one
+    void append(); // new row after the last one
+    void edit();
+    void post();
+    void cancel();
+    void remove(); // deletes the current row
+    bool isEditing() const { return m_state == TableState::Edit || m_state == TableState::Insert; }
+    // Posts a pending edit (as moving the cursor does).
+    void checkBrowseMode();
+
+signals:
+    void newRecord();
+    void afterOpen();
+    void afterScroll();
+    // For grids: changes of the fetched row set.
+    void aboutToReset();
+    void wasReset();
+    void aboutToInsertRows(int first, int last);
+    void rowsInserted();
+    void aboutToRemoveRow(int row);
+    void rowRemoved();
+    void rowChanged(int row);
+    void stateChanged();
+
+private:
+    struct Row {
+        QVector<QVariant> values;
+        QByteArray dbKey;
+    };
+
+    void requireActive() const;
+    void requireBrowse();
+    void openCursor();
+    void fetchTo(int index); // makes sure rows up to index are fetched (if they exist)
+    void moveTo(int index);
+    void scrolled();
+    void masterScrolled();
+    QVariant masterValue() const;
+    Row readRow(const QByteArray &dbKey);
+    QString selectSql(bool byKey) const;
+    QVariant convert(const ColumnInfo &c, const QVariant &v) const;
+    void setState(TableState s);
+    void beginReset();
+    void endReset();
+
+    Database &m_db;
+    QString m_table;
+    QString m_query;
+    QString m_orderBy;
+    QString m_filter;
+    QVariantList m_filterParams;
+    Table *m_master = nullptr;
+    QString m_detailField, m_masterField;
+    QVariant m_openedMasterValue;
+    std::vector<Table *> m_details;
+
+    std::unique_ptr<Statement> m_stmt;
+    bool m_fetchedAll = true;
+    bool m_hasKey = false; // first selected column is RDB$DB_KEY
+    std::vector<ColumnInfo> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    std::vector<Row> m_rows;
+    int m_current = -1;
+    bool m_eof = true, m_bof = true;
+
+    TableState m_state = TableState::Inactive;
+    QVector<QVariant> m_buffer;
+    std::vector<bool> m_modified;
+    int m_insertAt = -1;
+    QString m_inactiveReason;
+    bool m_resetting = false;
+};
+
+} // namespace vc::store

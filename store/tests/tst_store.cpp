@@ -1,0 +1,478 @@
+// The local database layer and the data module against real database files.
+#include "store/DMod.h"
+#include "store/Schema.h"
+#include "tests/support/TestSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace vc::store;
+using vc::test::TempDb;
+
+namespace {
+
+// Runs statements on a database file with a connection of its own (before or after a TDM).
+void execOn(const QString &path, const QStringList &sql) {
+    Database db;
+    db.attach(path, LocalDb::user(), LocalDb::password());
+    db.startTransaction();
+    for (const QString &s : sql)
+        db.exec(s);
+    db.commit();
+}
+
+QStringList columnsOf(TDM &dm, const QString &table) {
+    QStringList cols;
+    Statement s(dm.db(), QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                        "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION"));
+    s.bind(0, table);
+    s.open();
+    while (s.fetch())
+        cols << s.value(0).toString();
+    return cols;
+}
+
+} // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void upgradeOfOldFile();
+    void contaliDefault_data();
+    void contaliDefault();
+    void keysStartAtOneAndReuseHighest();
+    void siraNoCountsAllFacadesOfBalcony();
+    void execSqlAndExecQuery();
+    void masterDetailRereads();
+    void conversionErrorKeepsRowEditing_data();
+    void conversionErrorKeepsRowEditing();
+    void turkishTextRoundTrip();
+    void characterOutsideCodePageIsRefused();
+    void commitRetainingKeepsCursors();
+    void ventHoleForLargeFacadeKey();
+    void editAndDeleteRowsWithoutKey();
+    void openFailures_data();
+    void openFailures();
+    void createRefusesExistingFile();
+    void demoCatalogue();
+    void editModeHooks();
+};
+
+void TestStore::upgradeOfOldFile() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // A file as supplied before the upgrade: two facades of one balcony.
+    execOn(t.path(),
+           {QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, UZUNLUK) VALUES (1, 1, 2400)"),
+            QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, UZUNLUK) VALUES (2, 1, 1200)")});
+    {
+        TDM dm(t.path());
+        QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+        const QStringList cephe = columnsOf(dm, QStringLiteral("CEPHE"));
+        for (const char *c : {"SABITCAM", "SISTEMNO", "KULP", "RAL"})
+            QVERIFY2(cephe.contains(QLatin1String(c)), c);
+        const QStringList seri = columnsOf(dm, QStringLiteral("SERI"));
+        for (const char *c : {"KOLBOSLUK2", "DEGISTI", "SIRANO", "KOLTUMDENDUS", "HOROZKULP",
+                              "MARTIKULP", "SIKSIKKULP", "HOROZKULPKENAR", "MARTIKULPKENAR",
+                              "SIKSIKKULPKENAR", "FITILHESAPTIPI", "CAMDANDUS"})
+            QVERIFY2(seri.contains(QLatin1String(c)), c);
+        QVERIFY(columnsOf(dm, QStringLiteral("AYAR")).contains(QStringLiteral("CONTALI")));
+        QVERIFY(columnsOf(dm, QStringLiteral("VERSIYON")).contains(QStringLiteral("VERSIYON")));
+        QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CEPHE WHERE SISTEMNO = 1")),
+                 QStringLiteral("2"));
+        QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT RDB$FIELD_TYPE FROM RDB$FIELDS F JOIN "
+                                           "RDB$RELATION_FIELDS R ON R.RDB$FIELD_SOURCE = "
+                                           "F.RDB$FIELD_NAME WHERE R.RDB$RELATION_NAME = 'MENFEZ' "
+                                           "AND R.RDB$FIELD_NAME = 'CEPHEID'")),
+                 QStringLiteral("8")); // INTEGER
+        // A facade moved to system 2 by the user.
+        QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 2")));
+    }
+    // Second start: every upgrade statement fails silently and nothing changes.
+    TDM dm(t.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT SISTEMNO FROM CEPHE WHERE ID = 2")),
+             QStringLiteral("2"));
+    QCOMPARE(columnsOf(dm, QStringLiteral("CEPHE")).count(QStringLiteral("SISTEMNO")), 1);
+    const QStringList statements = upgradeStatements();
+    for (int i = 0; i < 18; ++i)
+        QVERIFY2(!dm.ExecQuery(statements[i]), qPrintable(statements[i]));
+}
+
+void TestStore::contaliDefault_data() {
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("expected");
+    const QString six = TDM::ContaliDefault().join(QStringLiteral("\r\n"));
+    QTest::newRow("no row") << QStringList() << six;
+    QTest::newRow("row with empty list")
+        << QStringList{QStringLiteral("INSERT INTO AYAR (TESLIMGUNSURE) VALUES (9)")} << six;
+    QTest::newRow("own list kept")
+        << QStringList{QStringLiteral("ALTER TABLE AYAR ADD CONTALI VARCHAR(1000)"),
+                       QStringLiteral("INSERT INTO AYAR (CONTALI) VALUES ('KENDİ LİSTEM')")}
+        << QStringLiteral("KENDİ LİSTEM");
+}
+
+void TestStore::contaliDefault() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, expected);
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // DDL and the rows that use it go in separate transactions.
+    for (const QString &sql : before)
+        execOn(t.path(), {sql});
+    TDM dm(t.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM AYAR")), QStringLiteral("1"));
+    QCOMPARE(dm.T_Ayar->asString(QStringLiteral("CONTALI")), expected);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CONTALI FROM AYAR")), expected);
+    QCOMPARE(TDM::ContaliDefault().at(3), QStringLiteral("4+22+4 TEMP KONFOR+ TEMP DC"));
+}
+
+void TestStore::keysStartAtOneAndReuseHighest() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    TDM dm(t.path());
+    QVERIFY(dm.IsOpen());
+    for (const char *name : {"Birinci", "İkinci", "Üçüncü"}) {
+        dm.T_Cari->append();
+        dm.T_Cari->setValue(QStringLiteral("UNVAN"), QString::fromUtf8(name));
+        dm.T_Cari->post();
+    }
+    dm.T_Cari->first();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 1);
+    dm.T_Cari->last();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
+    dm.T_Cari->remove();
+    dm.T_Cari->append();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
+    dm.T_Cari->cancel();
+    // A lower freed key is not reused.
+    dm.T_Cari->first();
+    dm.T_Cari->remove();
+    dm.T_Cari->append();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
+    dm.T_Cari->post();
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI")), QStringLiteral("2"));
+
+    // Series and covers: the cover takes the current series as its parent.
+    dm.T_Seri->append();
+    QCOMPARE(dm.T_Seri->asInt(QStringLiteral("ID")), 1);
+    dm.T_Seri->post();
+    dm.T_Kapak->append();
+    QCOMPARE(dm.T_Kapak->asInt(QStringLiteral("ID")), 1);
+    QCOMPARE(dm.T_Kapak->asInt(QStringLiteral("SERIID")), 1);
+    dm.T_Kapak->post();
+}
+
+void TestStore::siraNoCountsAllFacadesOfBalcony() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (7, 1)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (8, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO) VALUES (1, 7, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO) VALUES (2, 7, 2)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO) VALUES (5, 8, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO) VALUES (3, 7, 3)")});
+    TDM dm(t.path());
+    QVERIFY(dm.IsOpen());
+    QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 3")));
+    QVERIFY(dm.T_Balkon->locate(QStringLiteral("ID"), 7));
+    QCOMPARE(dm.T_Cephe->recordCount(), 3);
+    dm.T_Cephe->append();
+    QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("SIRANO")), 4);
+    QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 6);
+    QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("BALKONID")), 7);
+    dm.T_Cephe->post();
+    // Rows are in key order; the new one is last.
+    dm.T_Cephe->last();
+    QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 6);
+    QCOMPARE(dm.T_Cephe->recNo(), 4);
+}
+
+void TestStore::execSqlAndExecQuery() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    TDM dm(t.path());
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT UNVAN FROM CARI WHERE ID = 99")), QString());
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT NOSUCH FROM CARI")), QString());
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")),
+             QStringLiteral("1"));
+    QVERIFY(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (4, 'X')")));
+    QVERIFY(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (5, 'Y')")));
+    QVERIFY(!dm.ExecQuery(QStringLiteral("INSERT INTO NOSUCH VALUES (1)")));
+    QVERIFY(!dm.ExecQuery(QStringLiteral("UPDATE CARI SET ID = 'abc'")));
+    // DS stays open: the caller walks the remaining rows.
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT ID, UNVAN FROM CARI ORDER BY ID")),
+             QStringLiteral("4"));
+    QCOMPARE(dm.DS()->value(1).toString(), QStringLiteral("X"));
+    QVERIFY(dm.DS()->fetch());
+    QCOMPARE(dm.DS()->value(1).toString(), QStringLiteral("Y"));
+    QVERIFY(!dm.DS()->fetch());
+}
+
+void TestStore::masterDetailRereads() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(),
+           {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')"),
+            QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (2, 'B')"),
+            QStringLiteral("INSERT INTO BALKON (ID, CARIID, ACIKLAMA) VALUES (1, 1, 'a1')"),
+            QStringLiteral("INSERT INTO BALKON (ID, CARIID, ACIKLAMA) VALUES (2, 2, 'b1')"),
+            QStringLiteral("INSERT INTO BALKON (ID, CARIID, ACIKLAMA) VALUES (3, 2, 'b2')"),
+            QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, UZUNLUK) VALUES (1, 3, 900)"),
+            QStringLiteral("INSERT INTO MENFEZ (CEPHEID, KANATID, CAP) VALUES (1, 1, 100)")});
+    TDM dm(t.path());
+    QVERIFY(dm.IsOpen());
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("A"));
+    QCOMPARE(dm.T_Balkon->recordCount(), 1);
+    QCOMPARE(dm.T_Cephe->recordCount(), 0);
+    dm.T_Cari->next();
+    QCOMPARE(dm.T_Balkon->recordCount(), 2);
+    QCOMPARE(dm.T_Balkon->asString(QStringLiteral("ACIKLAMA")), QStringLiteral("b1"));
+    dm.T_Balkon->next();
+    QCOMPARE(dm.T_Cephe->recordCount(), 1);
+    QCOMPARE(dm.T_Menfez->recordCount(), 1);
+    QCOMPARE(dm.T_Menfez->asInt(QStringLiteral("CAP")), 100);
+    // A new customer has no balconies; cancelling brings the old ones back.
+    dm.T_Cari->append();
+    QCOMPARE(dm.T_Balkon->recordCount(), 0);
+    QCOMPARE(dm.T_Menfez->recordCount(), 0);
+    dm.T_Cari->cancel();
+    QCOMPARE(dm.T_Balkon->recordCount(), 2);
+    // The grid model follows the table.
+    QCOMPARE(dm.DS_Balkon->rowCount(), 2);
+    dm.T_Cari->first();
+    QCOMPARE(dm.DS_Balkon->rowCount(), 1);
+}
+
+void TestStore::conversionErrorKeepsRowEditing_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters in INTEGER") << "UZUNLUK"
+                                        << "12a";
+    QTest::newRow("decimal in INTEGER") << "ACISI"
+                                        << "1.5";
+    QTest::newRow("text too long") << "CAMRENGI" << QString(101, u'x');
+}
+
+void TestStore::conversionErrorKeepsRowEditing() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID) VALUES (1)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 1)")});
+    TDM dm(t.path());
+    dm.T_Cephe->append();
+    dm.T_Cephe->setValue(field, QStringLiteral("7"));
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.T_Cephe->setValue(field, text));
+    QVERIFY(dm.T_Cephe->state() == TableState::Insert);
+    QCOMPARE(dm.T_Cephe->asString(field), QStringLiteral("7"));
+    dm.T_Cephe->post();
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT %1 FROM CEPHE").arg(field)), QStringLiteral("7"));
+    // The same in edit mode: nothing half-stored.
+    dm.T_Cephe->edit();
+    QVERIFY_THROWS_EXCEPTION(DbError, dm.T_Cephe->setValue(field, text));
+    QVERIFY(dm.T_Cephe->state() == TableState::Edit);
+    dm.T_Cephe->cancel();
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT %1 FROM CEPHE").arg(field)), QStringLiteral("7"));
+}
+
+void TestStore::turkishTextRoundTrip() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const QString name = QStringLiteral("İŞĞ ışğüöç ÜÖÇ 90° Köşe");
+    {
+        TDM dm(t.path());
+        dm.T_Cari->append();
+        dm.T_Cari->setValue(QStringLiteral("UNVAN"), name);
+        dm.T_Cari->post();
+        QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), name);
+    } // program end commits
+    TDM dm(t.path());
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), name);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT OCTET_LENGTH(UNVAN) FROM CARI")),
+             QString::number(name.size())); // one byte per character in WIN1254
+    // Stored upper-case Turkish compares as typed.
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI WHERE UNVAN LIKE '%Köşe%'")),
+             QStringLiteral("1"));
+}
+
+void TestStore::characterOutsideCodePageIsRefused() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    TDM dm(t.path());
+    dm.T_Cari->append();
+    dm.T_Cari->setValue(QStringLiteral("UNVAN"), QStringLiteral("Łódź 中"));
+    try {
+        dm.T_Cari->post();
+        QFAIL("post of a text outside WIN1254 succeeded");
+    } catch (const DbError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("transliterate")), qPrintable(e.message()));
+    }
+    QVERIFY(dm.T_Cari->state() == TableState::Insert);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI")), QStringLiteral("0"));
+    dm.T_Cari->setValue(QStringLiteral("UNVAN"), QStringLiteral("Lodz"));
+    dm.T_Cari->post();
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT UNVAN FROM CARI")), QStringLiteral("Lodz"));
+}
+
+void TestStore::commitRetainingKeepsCursors() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QStringList rows;
+    for (int i = 1; i <= 1000; ++i)
+        rows << QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (%1, 'C%1')").arg(i);
+    execOn(t.path(), rows);
+    TDM dm(t.path());
+    QVERIFY(dm.T_Cari->fetchedCount() < 1000); // rows come in batches
+    dm.T_Cari->next();
+    dm.IBTr.CommitRetaining();
+    dm.T_Cari->last();
+    QCOMPARE(dm.T_Cari->recordCount(), 1000);
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 1000);
+    QVERIFY(dm.T_Cari->locate(QStringLiteral("UNVAN"), QStringLiteral("C777")));
+    QCOMPARE(dm.T_Cari->recNo(), 777);
+}
+
+void TestStore::ventHoleForLargeFacadeKey() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID) VALUES (1)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (40000, 1)")});
+    TDM dm(t.path());
+    QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 40000);
+    dm.T_Menfez->append();
+    dm.T_Menfez->setValue(QStringLiteral("CEPHEID"), dm.T_Cephe->value(QStringLiteral("ID")));
+    dm.T_Menfez->setValue(QStringLiteral("KANATID"), 2);
+    dm.T_Menfez->setValue(QStringLiteral("CAP"), 150);
+    dm.T_Menfez->post();
+    dm.T_Menfez->refresh();
+    QCOMPARE(dm.T_Menfez->recordCount(), 1);
+    QCOMPARE(dm.T_Menfez->asInt(QStringLiteral("CEPHEID")), 40000);
+}
+
+void TestStore::editAndDeleteRowsWithoutKey() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // Two holes identical in every column: edits and deletes must touch exactly one.
+    execOn(t.path(),
+           {QStringLiteral("INSERT INTO CARI (ID) VALUES (1)"),
+            QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 1)"),
+            QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (1, 1)"),
+            QStringLiteral("INSERT INTO MENFEZ (CEPHEID, KANATID, CAP) VALUES (1, 1, 80)"),
+            QStringLiteral("INSERT INTO MENFEZ (CEPHEID, KANATID, CAP) VALUES (1, 1, 80)")});
+    TDM dm(t.path());
+    QCOMPARE(dm.T_Menfez->recordCount(), 2);
+    dm.T_Menfez->last();
+    dm.T_Menfez->edit();
+    dm.T_Menfez->setValue(QStringLiteral("CAP"), QStringLiteral("120"));
+    dm.T_Menfez->post();
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM MENFEZ WHERE CAP = 80")),
+             QStringLiteral("1"));
+    dm.T_Menfez->first();
+    dm.T_Menfez->remove();
+    QCOMPARE(dm.T_Menfez->recordCount(), 1);
+    QCOMPARE(dm.T_Menfez->asInt(QStringLiteral("CAP")), 120);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAP FROM MENFEZ")), QStringLiteral("120"));
+}
+
+void TestStore::openFailures_data() {
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("DATA.GDB");
+    QTest::newRow("not a database") << QByteArray("hello, this is a text file\n", 27)
+                                    << QStringLiteral("veritabanı dosyası değil");
+    QTest::newRow("text file of 64 KiB")
+        << QByteArray(65536, 'x') << QStringLiteral("veritabanı dosyası değil");
+    QTest::newRow("empty file") << QByteArray("", 0) << QStringLiteral("DATA.GDB");
+}
+
+void TestStore::openFailures() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    TempDb t(false, false);
+    if (!content.isNull()) {
+        QFile f(t.path());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    TDM dm(t.path());
+    QVERIFY(!dm.IsOpen());
+    QVERIFY2(dm.OpenError().contains(expected), qPrintable(dm.OpenError()));
+    QVERIFY(!dm.T_Cari->isActive());
+    QCOMPARE(dm.DS_Cari->rowCount(), 0);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), QString());
+    QVERIFY(!dm.ExecQuery(QStringLiteral("DELETE FROM CARI")));
+    // Every later data operation reports the client's error.
+    try {
+        dm.T_Cari->append();
+        QFAIL("append on a database that is not open");
+    } catch (const DbError &e) {
+        QCOMPARE(e.message(), dm.OpenError());
+    }
+}
+
+void TestStore::createRefusesExistingFile() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    const qint64 size = QFileInfo(t.path()).size();
+    QVERIFY_THROWS_EXCEPTION(DbError, createDatabase(t.path(), true));
+    QCOMPARE(QFileInfo(t.path()).size(), size);
+    TDM dm(t.path());
+    QVERIFY(dm.IsOpen());
+}
+
+void TestStore::demoCatalogue() {
+    TempDb t(true);
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    TDM dm(t.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    QCOMPARE(dm.T_Seri->recordCount(), 2);
+    QVERIFY(dm.T_Seri->locate(QStringLiteral("BALKON"), 1));
+    QCOMPARE(dm.T_Seri->asInt(QStringLiteral("ID")), 1);
+    QCOMPARE(dm.T_Kapak->recordCount(), 4);
+    QVERIFY(dm.T_Seri->locate(QStringLiteral("BALKON"), 0));
+    QVERIFY(!dm.T_Seri->asString(QStringLiteral("HOROZKULP")).isEmpty());
+    QCOMPARE(dm.T_Kapak->recordCount(), 4);
+    QCOMPARE(dm.T_Ayar->asInt(QStringLiteral("TESLIMGUNSURE")), 12);
+    QCOMPARE(dm.T_Ayar->asInt(QStringLiteral("KANATUZUNLUK")), 700);
+    const QStringList colours =
+        dm.T_Ayar->asString(QStringLiteral("CAMRENGI")).split(QStringLiteral("\r\n"));
+    QVERIFY(colours.contains(QStringLiteral("FÜME")) && colours.contains(QStringLiteral("MAVİ")));
+    QCOMPARE(dm.T_SeriBaslikList->recordCount(), 2);
+    QVERIFY(dm.T_SeriList->recordCount() == 1);
+    QVERIFY(!dm.T_Ayar->asString(QStringLiteral("CONTALI")).isEmpty());
+}
+
+void TestStore::editModeHooks() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID) VALUES (1)"),
+                      QStringLiteral("INSERT INTO CARI (ID) VALUES (2)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 2)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (2, 2)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (1, 1)")});
+    TDM dm(t.path()); // no main window: the handlers do nothing
+    int cari = 0, balkon = 0, cephe = 0;
+    dm.OnCariMoved = [&] {
+        ++cari;
+        dm.T_Balkon->last();
+    };
+    dm.OnBalkonMoved = [&] { ++balkon; };
+    dm.OnCepheMoved = [&] { ++cephe; };
+    dm.T_Cari->next();
+    QVERIFY(cari >= 1);
+    QVERIFY(balkon >= 1);
+    // The customer's newest balcony is current, and its facades were re-read.
+    QCOMPARE(dm.T_Balkon->asInt(QStringLiteral("ID")), 2);
+    QCOMPARE(dm.T_Cephe->recordCount(), 0);
+    dm.T_Balkon->first();
+    QVERIFY(cephe >= 1);
+    QCOMPARE(dm.T_Cephe->recordCount(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestStore)
+#include "tst_store.moc"

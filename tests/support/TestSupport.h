@@ -1,0 +1,49 @@
+// Shared test fixtures: a temporary working folder with a fresh DATA.GDB, and answers for
+// message boxes.
+#pragma once
+
+#include "core/Messages.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+
+namespace vc::test {
+
+// A fresh temporary folder holding a new DATA.GDB with the base tables (and the demo catalogue
+// when asked). The folder becomes the working directory while the object lives.
+class TempDb {
+public:
+    explicit TempDb(bool demo = false, bool createFile = true);
+    ~TempDb();
+    QString dir() const { return m_dir.path(); }
+    QString path() const { return m_dir.filePath(QStringLiteral("DATA.GDB")); }
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_oldCwd;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// Records every message box and answers questions from a queue (Yes when the queue is empty
+// unless defaultAnswer says otherwise).
+class MessageAnswers {
+public:
+    MessageAnswers();
+    ~MessageAnswers();
+    void queue(bool yes) { m_answers.push_back(yes); }
+    bool defaultAnswer = true;
+    QStringList texts;
+    std::vector<MessageKind> kinds;
+    int count() const { return int(texts.size()); }
+    QString last() const { return texts.isEmpty() ? QString() : texts.last(); }
+
+private:
+    std::deque<bool> m_answers;
+};
+
+} // namespace vc::test
