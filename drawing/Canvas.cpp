@@ -55,6 +55,8 @@ void Canvas::updateFont() {
     f.setPixelSize(std::max(1, std::abs(pointsToPixels(fontSize_))));
     f.setBold(fontBold_);
     f.setStyleStrategy(QFont::NoAntialias);
+    // Monochrome glyphs from the unhinted outlines keep small bold digits solid and legible.
+    f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     font_ = f;
 }
