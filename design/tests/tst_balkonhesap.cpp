@@ -114,6 +114,7 @@ private slots:
     void hesap();
     void workedExampleText();
     void failureStopsAtFacade();
+    void rowsFromColumns();
     void KapakAciPayi_data();
     void KapakAciPayi();
     void OrtadanAcilirMi_data();
@@ -312,6 +313,74 @@ void TestBalkonHesap::failureStopsAtFacade() {
     QVERIFY(r.message().startsWith(QStringLiteral("HATA: 0 - ")));
     QCOMPARE(ozet(r), (QStringList{"1: cleared 958 | 918 | 960", "2: cleared"}));
     QCOMPARE(r.cepheler[1].index, 2);
+}
+
+// Adapters fill the structs by column name; NULL reads 0 or "", a number that does not
+// convert reads 0.
+void TestBalkonHesap::rowsFromColumns() {
+    const QVariantMap cephe{{"ID", 4},
+                            {"SISTEMNO", 2},
+                            {"UZUNLUK", 3000},
+                            {"ACISI", -90},
+                            {"SOLKANATSAYISI", 2},
+                            {"SAGKANATSAYISI", QVariant()},
+                            {"BALKONSISTEMI", 3},
+                            {"SABIT", "0040"},
+                            {"KULP", "01"},
+                            {"SABITCAM", "\r\n1200\r\n"},
+                            {"CAMUZUNLUK", QVariant()},
+                            {"BAZAUZUNLUK", "5\r\n"}};
+    const CepheRow c = CepheRow::fromRow([&](const QString &col) { return cephe.value(col); });
+    QCOMPARE(c.ID, 4);
+    QCOMPARE(c.SISTEMNO, QStringLiteral("2"));
+    QCOMPARE(c.UZUNLUK, 3000);
+    QCOMPARE(c.ACISI, -90);
+    QCOMPARE(c.kanatSayisi(), 2);
+    QCOMPARE(c.BALKONSISTEMI, 3);
+    QCOMPARE(c.SABIT, QStringLiteral("0040"));
+    QCOMPARE(c.KULP, QStringLiteral("01"));
+    QCOMPARE(c.SABITCAM, QStringLiteral("\r\n1200\r\n"));
+    QVERIFY(c.CAMUZUNLUK.isEmpty());
+    QCOMPARE(c.BAZAUZUNLUK, QStringLiteral("5\r\n"));
+
+    const QVariantMap seri{{"ID", 1},
+                           {"BALKON", 1},
+                           {"KASAPAYI", 15},
+                           {"ORTADANACILIR", 40},
+                           {"HOROZKULP", "30"},
+                           {"MARTIKULP", "31"},
+                           {"SIKSIKKULP", "32"},
+                           {"HOROZKULPKENAR", "12"},
+                           {"MARTIKULPKENAR", "13"},
+                           {"SIKSIKKULPKENAR", "14"},
+                           {"KOLTUMDENDUS", 1},
+                           {"KOLBOSLUK", 40},
+                           {"KOLBOSLUK2", 10},
+                           {"CAMDANDUS", "x"},
+                           {"FITILHESAPTIPI", 6}};
+    const SeriRow s = SeriRow::fromRow([&](const QString &col) { return seri.value(col); });
+    QVERIFY(s.katlanir());
+    QCOMPARE(s.KASAPAYI, 15);
+    QCOMPARE(s.ORTADANACILIR, 40);
+    QCOMPARE(QStringList({s.HOROZKULP, s.MARTIKULP, s.SIKSIKKULP, s.HOROZKULPKENAR,
+                          s.MARTIKULPKENAR, s.SIKSIKKULPKENAR}),
+             QStringList({"30", "31", "32", "12", "13", "14"}));
+    QCOMPARE(s.KOLTUMDENDUS, 1);
+    QCOMPARE(s.KOLBOSLUK, 40);
+    QCOMPARE(s.KOLBOSLUK2, 10);
+    QCOMPARE(s.CAMDANDUS, 0);
+    QCOMPARE(s.FITILHESAPTIPI, 6);
+
+    const QVariantMap kapak{{"BASLANGICACI", 80.5},        {"BITISACI", 90.5},
+                            {"SOLKAPAKETKALINLIGI", 30.0}, {"SAGKAPAKETKALINLIGI", 35.0},
+                            {"SOLKAPAKICOLCU", 25.0},      {"SAGKAPAKICOLCU", QVariant()}};
+    const KapakRow k = KapakRow::fromRow([&](const QString &col) { return kapak.value(col); });
+    QCOMPARE(k.BASLANGICACI, 80.5);
+    QCOMPARE(k.BITISACI, 90.5);
+    QCOMPARE(k.SOLKAPAKETKALINLIGI, 30.0);
+    QCOMPARE(k.SAGKAPAKETKALINLIGI, 35.0);
+    QCOMPARE(k.SOLKAPAKICOLCU, 25.0);
+    QCOMPARE(k.SAGKAPAKICOLCU, 0.0);
 }
 
 void TestBalkonHesap::KapakAciPayi_data() {
