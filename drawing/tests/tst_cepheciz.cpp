@@ -104,6 +104,7 @@ private slots:
     void panelKinds_data();
     void panelKinds();
     void panelMap();
+    void moreThanHundredPanels();
     void ventHoleMarkOncePerPanel();
     void panelTexts();
     void angleLabel_data();
@@ -322,6 +323,28 @@ void TstCepheCiz::panelMap() {
     QCOMPARE(CamPosBul(r.CamPos, 60, Y + 13), -1);
     QCOMPARE(CamPosBul(r.CamPos, 400, Y + 100), -1);
     QCOMPARE(CamPosBul(r.CamPos, 736 + 229, Y + 100), 6);
+}
+
+// The map and the run of panel groups are not limited to 100 panels.
+void TstCepheCiz::moreThanHundredPanels() {
+    std::vector<CizimCephesi> cepheler;
+    for (int id = 1; id <= 4; ++id)
+        cepheler.push_back(cephe(id, 3000, 15, 15, QStringList(30, QStringLiteral("100")), 1));
+    const CizimSonucu r = CepheleriCiz(girdi(cepheler));
+    QCOMPARE(r.CamPosCount(), 120);
+    const TCamPos &first4 = r.CamPos[90];
+    QCOMPARE(first4.Cephe, 4);
+    QCOMPARE(first4.Kanat, 1);
+    QCOMPARE(first4.Tipi, 3); // follows the right run of the third facade
+    QCOMPARE(r.CamPos[105].Tipi, 2);
+    const TCamPos &last = r.CamPos[119];
+    QCOMPARE(last.Cephe, 4);
+    QCOMPARE(last.Kanat, 30);
+    QCOMPARE(last.Tipi, 4);
+    QCOMPARE(r.AcilirKanat, 8);
+    // Frames of 383 pixels: the fourth starts at 10 + 3 * 413.
+    QCOMPARE(last.R.Right, 10 + 3 * 413 + 383 - 4);
+    QCOMPARE(r.Resim.width(), 10 + 4 * 413 + 100);
 }
 
 void TstCepheCiz::ventHoleMarkOncePerPanel() {
