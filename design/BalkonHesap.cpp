@@ -250,6 +250,9 @@ BalkonHesapResult BalkonHesapla(const BalkonHesapInput &in) {
         }
     }
 
+    result.error = kanatSayisiHatasi(facades);
+    if (!result.error.isEmpty())
+        return result;
     const KanatPozisyonlari grupTipi = grupTipleri(facades);
     const KanatPozisyonlari kolTipi =
         in.seri.katlanir() ? kolTipleri(grupTipi) : KanatPozisyonlari(grupTipi.size());

@@ -150,6 +150,9 @@ FitilResult GetFitilBilgileri(const FitilInput &in) {
     basSon(sayac, t, h);
 
     // Effective panel types.
+    result.error = kanatSayisiHatasi(facades);
+    if (!result.error.isEmpty())
+        return result;
     const KanatPozisyonlari grup = grupTipleri(facades);
     KanatPozisyonlari tip(grup.size());
     int q = 0;

@@ -17,6 +17,16 @@ void KanatPozisyonlari::set(int pos, int value) {
     values_[static_cast<size_t>(pos)] = value;
 }
 
+QString kanatSayisiHatasi(const std::vector<const CepheRow *> &facades) {
+    for (const CepheRow *f : facades) {
+        for (const int count : {f->SOLKANATSAYISI, f->SAGKANATSAYISI}) {
+            if (count > kEnFazlaKanat || count < -kEnFazlaKanat)
+                return QStringLiteral("Kanat sayısı geçersiz: %1").arg(count);
+        }
+    }
+    return QString();
+}
+
 KanatPozisyonlari grupTipleri(const std::vector<const CepheRow *> &facades) {
     long long total = 0;
     for (const CepheRow *f : facades)

@@ -24,6 +24,14 @@ private:
     std::vector<int> values_; // index = position, 0 unused
 };
 
+// Largest panel count of one side of a facade that the calculations accept. The lists of a
+// facade cannot hold more panels; beyond it a typing error would only exhaust memory.
+constexpr int kEnFazlaKanat = 10000;
+
+// Error text when a facade's SOLKANATSAYISI or SAGKANATSAYISI lies beyond kEnFazlaKanat in
+// magnitude, empty otherwise.
+QString kanatSayisiHatasi(const std::vector<const CepheRow *> &facades);
+
 // Group type of every panel: 1 for a panel of a left group, 2 for a right group, overridden
 // by 3 where the facade's SABIT code is '3' and by 4 where it is '4'.
 // `facades` are the system's facades in key order.

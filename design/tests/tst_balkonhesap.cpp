@@ -313,6 +313,12 @@ void TestBalkonHesap::failureStopsAtFacade() {
     QVERIFY(r.message().startsWith(QStringLiteral("HATA: 0 - ")));
     QCOMPARE(ozet(r), (QStringList{"1: cleared 958 | 918 | 960", "2: cleared"}));
     QCOMPARE(r.cepheler[1].index, 2);
+
+    // A panel count no facade can hold stops the run before any facade.
+    const BalkonHesapResult tooMany =
+        BalkonHesapla(girdi({cephe(1, 1000, 1, 0, 0), cephe(2, 1000, 2000000000, 2000000000, 0)}));
+    QVERIFY(!tooMany.ok());
+    QVERIFY(tooMany.cepheler.empty());
 }
 
 // Adapters fill the structs by column name; NULL reads 0 or "", a number that does not
