@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace vc {
 
@@ -43,7 +44,8 @@ QString kulpAdi(QChar code) {
 }
 
 int kanatSayisi(const CizimCephesi &c) {
-    return std::max(0, c.SolKanatSayisi + c.SagKanatSayisi);
+    const long long n = static_cast<long long>(c.SolKanatSayisi) + c.SagKanatSayisi;
+    return static_cast<int>(std::clamp<long long>(n, 0, std::numeric_limits<int>::max()));
 }
 
 // Draws one run of CepheleriCiz; CepheCerceveCiz and KanatCiz share its state.
@@ -91,7 +93,9 @@ int CepheCizici::resimGenisligi(const CizimGirdisi &girdi) {
     long long genislik = cizim::SolBosluk;
     for (const CizimCephesi &c : girdi.Cepheler)
         genislik += c.Uzunluk / cizim::Olcek + 38;
-    return static_cast<int>(std::clamp<long long>(genislik + cizim::EkGenislik, 1, 1 << 20));
+    // 65536 pixels are 500 m of facades, beyond any balcony; the cap keeps a mistyped length
+    // from asking for gigabytes of picture.
+    return static_cast<int>(std::clamp<long long>(genislik + cizim::EkGenislik, 1, 1 << 16));
 }
 
 int CepheCizici::grup(long long sira) const {
@@ -107,6 +111,11 @@ void CepheCizici::ortala(int x, int span, int y, const QString &text) {
 CizimSonucu CepheCizici::ciz() {
     for (const CizimCephesi &c : girdi_.Cepheler) {
         const int n = kanatSayisi(c);
+        // Every panel needs its CAMUZUNLUK line; a mistyped panel count fails here, before
+        // the group list is sized by it.
+        const qsizetype satirlar = PanelList::parseLines(c.CamUzunluk).size();
+        if (satirlar < n)
+            hata(QStringLiteral("List index out of bounds (%1)").arg(satirlar));
         for (int k = 1; k <= n; ++k)
             grupListesi_.push_back(k <= c.SolKanatSayisi ? 1 : 2);
     }

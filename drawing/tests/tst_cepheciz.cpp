@@ -111,6 +111,7 @@ private slots:
     void angleLabel();
     void badListsRaise_data();
     void badListsRaise();
+    void hugeLengthIsCapped();
     void aciliYaziYaz();
     void getKolBosluk_data();
     void getKolBosluk();
@@ -464,21 +465,45 @@ void TstCepheCiz::angleLabel() {
 void TstCepheCiz::badListsRaise_data() {
     QTest::addColumn<QString>("cam");
     QTest::addColumn<QString>("sabit");
-    QTest::newRow("not a number") << lines({"800", "x", "800"}) << "";
-    QTest::newRow("empty line") << lines({"800", "", "800"}) << "";
-    QTest::newRow("too few lines") << lines({"800", "800"}) << "";
-    QTest::newRow("sum zero") << lines({"0", "0", "0"}) << "";
-    QTest::newRow("empty list") << QString() << "";
-    QTest::newRow("SABIT letter") << lines({"800", "800", "800"}) << "0A";
+    QTest::addColumn<int>("panels"); // left panels; one right panel unless 0
+    QTest::addColumn<bool>("fails");
+    const QString three = lines({"800", "800", "800"});
+    QTest::newRow("not a number") << lines({"800", "x", "800"}) << "" << 2 << true;
+    QTest::newRow("empty line") << lines({"800", "", "800"}) << "" << 2 << true;
+    QTest::newRow("extra line not a number")
+        << lines({"800", "800", "800", "y"}) << "" << 2 << true;
+    QTest::newRow("too few lines") << lines({"800", "800"}) << "" << 2 << true;
+    QTest::newRow("sum zero") << lines({"0", "0", "0"}) << "" << 2 << true;
+    QTest::newRow("empty list") << QString() << "" << 2 << true;
+    QTest::newRow("SABIT letter") << three << "0A" << 2 << true;
+    QTest::newRow("mistyped panel count") << three << "" << 2147483647 << true;
+    QTest::newRow("good lists") << three << "0930" << 2 << false;
+    QTest::newRow("no panels, nothing read") << QString() << "A" << 0 << false;
 }
 
 void TstCepheCiz::badListsRaise() {
     QFETCH(QString, cam);
     QFETCH(QString, sabit);
-    CizimCephesi c = cephe(1, 2400, 3, 0, {});
+    QFETCH(int, panels);
+    CizimCephesi c = cephe(1, 2400, panels, 1, {});
     c.CamUzunluk = cam;
     c.Sabit = sabit;
-    QVERIFY_THROWS_EXCEPTION(CizimHatasi, CepheleriCiz(girdi({c})));
+    QFETCH(bool, fails);
+    CizimGirdisi g = girdi({c});
+    if (panels == 0)
+        g.Cepheler[0].SagKanatSayisi = 0;
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(CizimHatasi, CepheleriCiz(g));
+    else
+        QCOMPARE(CepheleriCiz(g).CamPosCount(), panels == 0 ? 0 : 3);
+}
+
+// A mistyped length draws on a picture of bounded size.
+void TstCepheCiz::hugeLengthIsCapped() {
+    const CizimSonucu r = CepheleriCiz(girdi({cephe(1, 2000000000, 1, 0, {"100"})}));
+    QCOMPARE(r.Resim.width(), 65536);
+    QCOMPARE(r.CamPosCount(), 1);
+    QCOMPARE(r.CamPos[0].R.Left, 14);
 }
 
 void TstCepheCiz::aciliYaziYaz() {
