@@ -85,7 +85,6 @@ private:
     int PW_ = 0;
     long long S_ = 0;
     QStringList camUzunluk_;
-    QStringList kolBosluk_;
     QString kanatDegistir_;
 };
 
@@ -185,7 +184,6 @@ void CepheCizici::KanatlariCiz(const CizimCephesi &c) {
     if (kanatDegistir_.size() < n)
         kanatDegistir_.append(QString(n - kanatDegistir_.size(), u'0'));
     camUzunluk_ = PanelList::parseLines(c.CamUzunluk);
-    kolBosluk_ = PanelList::parseLines(c.KolBosluk);
     S_ = 0;
     for (const QString &line : camUzunluk_)
         S_ += tamSayi(line);
