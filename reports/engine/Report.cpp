@@ -1,0 +1,537 @@
+#include "reports/engine/Report.h"
+
+#include "reports/engine/TemplateFile.h"
+#include "reports/engine/TextMetrics.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace vc::reports {
+
+namespace {
+
+constexpr double PointMm = 25.4 / 72.0;
+constexpr double TextPaddingX = 0.5;
+constexpr double TextPaddingY = 0.3;
+constexpr int MaxSubReportDepth = 4;
+
+// Everything compiled from one template object, once per preparation.
+struct Compiled {
+    MemoText text;
+    Expression beforePrintText;
+    Expression beforePrintVisible;
+    std::shared_ptr<const PrimitiveStyle> style;
+    std::shared_ptr<const TextMetrics> metrics;
+};
+
+struct BandInstance {
+    double height = 0;
+    QVector<Primitive> items; // relative to the band's top-left corner
+};
+
+void translate(QVector<Primitive> &items, double dx, double dy) {
+    for (Primitive &p : items)
+        p.rect.translate(dx, dy);
+}
+
+class Layout : public EvalContext {
+public:
+    Layout(const ReportTemplate &t, const QHash<QString, DataSet *> &dataSets,
+           const Variables &variables, const QLocale &locale, PreparedDocument &out,
+           QStringList &warnings, int totalPages)
+        : t_(t), dataSets_(dataSets), variables_(variables), locale_(locale), out_(out),
+          warnings_(warnings), totalPages_(totalPages) {
+        compile();
+    }
+
+    bool usesTotalPages() const { return usesTotalPages_; }
+
+    void run() {
+        QSet<QString> subPages;
+        for (const Page &p : t_.pages)
+            for (const Band &b : p.bands)
+                for (const ReportObject &o : b.objects)
+                    if (o.kind == ObjectKind::SubReport)
+                        subPages.insert(o.subPage);
+        for (const Page &p : t_.pages)
+            if (!subPages.contains(p.name))
+                layoutPage(p);
+    }
+
+    // EvalContext
+    QVariant field(const QString &dataSet, const QString &field, bool *found) const override {
+        DataSet *ds = dataSets_.value(dataSet.toLower());
+        *found = ds && ds->hasField(field);
+        return *found ? ds->fieldValue(field) : QVariant();
+    }
+    QVariant variable(const QString &name, bool *found, ExprError *error) const override {
+        return variables_.evaluate(name, *this, found, error);
+    }
+    int pageNumber() const override { return static_cast<int>(out_.pages.size()); }
+    int totalPages() const override { return totalPages_; }
+    QLocale locale() const override { return locale_; }
+
+private:
+    // ------------------------------------------------------------ compiling
+
+    void compile() {
+        for (const Page &p : t_.pages)
+            for (const Band &b : p.bands)
+                for (const ReportObject &o : b.objects)
+                    compileObject(o);
+    }
+
+    void compileObject(const ReportObject &o) {
+        Compiled c;
+        auto style = std::make_shared<PrimitiveStyle>();
+        style->font = o.font;
+        style->hAlign = o.hAlign;
+        style->vAlign = o.vAlign;
+        style->fill = o.fill;
+        style->frameSides = o.frame.sides;
+        style->penWidth = o.frame.width * PointMm;
+        style->penColor = o.frame.color;
+        style->fit = o.fit;
+        style->highQuality = o.highQuality;
+        if (o.kind == ObjectKind::Line) {
+            style->penWidth = o.lineWidth * PointMm;
+            style->penColor = o.lineColor;
+        }
+        if (o.kind == ObjectKind::Memo) {
+            c.text = MemoText(o.text);
+            if (!o.beforePrintText.isEmpty())
+                c.beforePrintText = Expression::parse(o.beforePrintText);
+            if (!o.beforePrintVisible.isEmpty())
+                c.beforePrintVisible = Expression::parse(o.beforePrintVisible);
+            usesTotalPages_ =
+                usesTotalPages_ || c.text.usesTotalPages() || c.beforePrintText.usesTotalPages();
+            auto metrics = metricsFor(o.font);
+            style->lineHeight = metrics->lineHeight();
+            style->ascent = metrics->ascent();
+            style->paddingX = TextPaddingX;
+            style->paddingY = TextPaddingY;
+            c.metrics = metrics;
+        }
+        c.style = style;
+        compiled_.insert(&o, c);
+    }
+
+    std::shared_ptr<const TextMetrics> metricsFor(const FontSpec &f) {
+        const QString key =
+            QStringLiteral("%1|%2|%3|%4").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic);
+        auto it = metrics_.find(key);
+        if (it == metrics_.end())
+            it = metrics_.insert(key, std::make_shared<const TextMetrics>(f));
+        return *it;
+    }
+
+    // ------------------------------------------------------------ bands
+
+    QString expressionError(const ReportObject &o, const ExprError &e) const {
+        return memoErrorText(o.name, e.position + 1, e.message);
+    }
+
+    BandInstance buildBand(const Band &band, int depth) {
+        BandInstance inst;
+        inst.height = band.height;
+        for (const ReportObject &o : band.objects) {
+            if (!o.visible)
+                continue;
+            const Compiled &c = compiled_[&o];
+            QString errorText;
+            if (c.beforePrintVisible.isValid() || !c.beforePrintVisible.text().isEmpty()) {
+                ExprError e;
+                const QVariant v = c.beforePrintVisible.evaluate(*this, &e);
+                bool ok = false;
+                const bool visible = valueTruth(v, &ok);
+                if (e.isSet())
+                    errorText = expressionError(o, e);
+                else if (!ok)
+                    errorText = memoErrorText(
+                        o.name, 1, QStringLiteral("'%1' is not true or false").arg(v.toString()));
+                else if (!visible)
+                    continue;
+            }
+            switch (o.kind) {
+            case ObjectKind::Memo:
+                buildMemo(o, c, errorText, inst);
+                break;
+            case ObjectKind::Rect:
+                if (c.style->fill.isValid() || c.style->frameSides)
+                    inst.items.append({Primitive::Kind::Box,
+                                       QRectF(o.left, o.top, o.width, o.height),
+                                       {},
+                                       {},
+                                       c.style});
+                break;
+            case ObjectKind::Line:
+                inst.items.append(
+                    {Primitive::Kind::Line,
+                     QRectF(QPointF(o.left, o.top), QPointF(o.left + o.width, o.top + o.height)),
+                     {},
+                     {},
+                     c.style});
+                break;
+            case ObjectKind::Picture: {
+                QImage image = o.picture;
+                if (!o.dataField.isEmpty())
+                    image = pictureFromField(o);
+                if (!image.isNull())
+                    inst.items.append({Primitive::Kind::Image,
+                                       QRectF(o.left, o.top, o.width, o.height),
+                                       {},
+                                       image,
+                                       c.style});
+                break;
+            }
+            case ObjectKind::SubReport: {
+                const Page *page = t_.findPage(o.subPage);
+                if (!page) {
+                    warn(QStringLiteral("%1: page '%2' not found").arg(o.name, o.subPage));
+                    break;
+                }
+                if (depth >= MaxSubReportDepth) {
+                    warn(QStringLiteral("%1: sub-reports nested too deeply").arg(o.name));
+                    break;
+                }
+                BandInstance sub = buildSubReport(*page, depth + 1);
+                translate(sub.items, o.left, o.top);
+                inst.items += sub.items;
+                inst.height = std::max(inst.height, o.top + sub.height);
+                break;
+            }
+            }
+        }
+        return inst;
+    }
+
+    void buildMemo(const ReportObject &o, const Compiled &c, const QString &errorText,
+                   BandInstance &inst) {
+        QString text = errorText;
+        if (text.isEmpty()) {
+            if (!o.beforePrintText.isEmpty()) {
+                ExprError e;
+                const QVariant v = c.beforePrintText.evaluate(*this, &e);
+                text = e.isSet() ? expressionError(o, e) : valueText(v, locale_);
+            } else {
+                text = c.text.evaluate(*this, o.name);
+            }
+        }
+        const QStringList lines =
+            text.isEmpty() ? QStringList()
+                           : c.metrics->breakLines(text, o.width - 2 * TextPaddingX, o.wordWrap);
+        double height = o.height;
+        if (o.stretch)
+            height = std::max(height, lines.size() * c.style->lineHeight + 2 * TextPaddingY);
+        const QRectF box(o.left, o.top, o.width, height);
+        if (c.style->fill.isValid() || c.style->frameSides)
+            inst.items.append({Primitive::Kind::Box, box, {}, {}, c.style});
+        if (!lines.isEmpty())
+            inst.items.append({Primitive::Kind::Text, box, lines, {}, c.style});
+        if (o.stretch)
+            inst.height = std::max(inst.height, o.top + height);
+    }
+
+    QImage pictureFromField(const ReportObject &o) {
+        // "T_Cam.DELIK" or T_Cam."DELIK"
+        const qsizetype dot = o.dataField.indexOf(u'.');
+        if (dot < 0) {
+            warn(QStringLiteral("%1: field '%2' names no data set").arg(o.name, o.dataField));
+            return {};
+        }
+        QString fieldName = o.dataField.mid(dot + 1);
+        fieldName.remove(u'"');
+        bool found = false;
+        const QVariant v = field(o.dataField.left(dot), fieldName, &found);
+        if (!found) {
+            warn(QStringLiteral("%1: field '%2' not found").arg(o.name, o.dataField));
+            return {};
+        }
+        return QImage::fromData(v.toByteArray());
+    }
+
+    // Bands of a page laid out one under another in a box (sub-report).
+    BandInstance buildSubReport(const Page &page, int depth) {
+        BandInstance out;
+        auto add = [&](const Band &b) {
+            for (const Band *band = &b; band; band = childOf(page, *band)) {
+                BandInstance inst = buildBand(*band, depth);
+                translate(inst.items, 0, out.height);
+                out.items += inst.items;
+                out.height += inst.height;
+            }
+        };
+        for (BandKind kind : {BandKind::ReportTitle, BandKind::PageHeader, BandKind::MasterData,
+                              BandKind::ReportSummary, BandKind::PageFooter})
+            for (const Band &b : page.bands) {
+                if (b.kind != kind)
+                    continue;
+                if (kind != BandKind::MasterData) {
+                    add(b);
+                    continue;
+                }
+                DataSet *ds = dataSetOf(b);
+                if (!ds)
+                    continue;
+                for (ds->first(); !ds->eof(); ds->next())
+                    add(b);
+            }
+        return out;
+    }
+
+    const Band *childOf(const Page &page, const Band &band) {
+        if (band.childBand.isEmpty())
+            return nullptr;
+        for (const Band &b : page.bands)
+            if (b.name == band.childBand && b.kind == BandKind::Child && &b != &band)
+                return &b;
+        warn(QStringLiteral("%1: child band '%2' not found").arg(band.name, band.childBand));
+        return nullptr;
+    }
+
+    DataSet *dataSetOf(const Band &b) {
+        DataSet *ds = dataSets_.value(b.dataSet.toLower());
+        if (!ds)
+            warn(QStringLiteral("%1: data set '%2' is not available").arg(b.name, b.dataSet));
+        return ds;
+    }
+
+    void warn(const QString &text) {
+        if (!warnings_.contains(text))
+            warnings_ << text;
+    }
+
+    // ------------------------------------------------------------ pages
+
+    void newPage(const Page &p, bool withHeaders) {
+        if (page_)
+            finishPage();
+        PreparedPage pp;
+        pp.size = QSizeF(p.width(), p.height());
+        pp.landscape = p.landscape;
+        out_.pages.append(pp);
+        page_ = &p;
+        y_ = p.marginTop;
+        double footer = 0;
+        for (const Band &b : p.bands)
+            if (b.kind == BandKind::PageFooter)
+                footer += b.height;
+        footerTop_ = p.height() - p.marginBottom - footer;
+        column_ = 0;
+        columnTop_ = colY_ = y_;
+        columnBottom_ = y_;
+        pageHasData_ = false;
+        headersPlaced_ = withHeaders;
+        if (withHeaders)
+            for (const Band &b : p.bands)
+                if (b.kind == BandKind::PageHeader)
+                    placeFull(b);
+    }
+
+    void finishPage() {
+        const Page &p = *page_;
+        double y = footerTop_;
+        for (const Band &b : p.bands)
+            if (b.kind == BandKind::PageFooter) {
+                BandInstance inst = buildBand(b, 0);
+                translate(inst.items, p.marginLeft, y);
+                out_.pages.last().items += inst.items;
+                y += inst.height;
+            }
+        page_ = nullptr;
+    }
+
+    // A full-width band and its children at the flow position; a new page when it does not
+    // fit below the content already on the page.
+    void placeFull(const Band &band) {
+        for (const Band *b = &band; b; b = childOf(*page_, *b)) {
+            BandInstance inst = buildBand(*b, 0);
+            if (y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
+                newPage(*page_, true);
+                if (b->kind == BandKind::PageHeader)
+                    return;
+            }
+            translate(inst.items, page_->marginLeft, y_);
+            out_.pages.last().items += inst.items;
+            y_ += inst.height;
+        }
+    }
+
+    double topOfContent() const {
+        double y = page_->marginTop;
+        for (const Band &b : page_->bands)
+            if (b.kind == BandKind::PageHeader)
+                y += b.height;
+        return y;
+    }
+
+    // A data band row (and its children) in the column flow: down a column, then the next
+    // column from the same top, then a new page.
+    void placeData(const Band &band) {
+        const Page &p = *page_;
+        const double colWidth = p.effectiveColumnWidth();
+        for (const Band *b = &band; b; b = childOf(p, *b)) {
+            BandInstance inst = buildBand(*b, 0);
+            if (!pageHasData_) {
+                columnTop_ = colY_ = columnBottom_ = y_;
+                column_ = 0;
+                pageHasData_ = true;
+            }
+            if (colY_ + inst.height > footerTop_ + 1e-6 && colY_ > columnTop_ + 1e-6) {
+                if (column_ + 1 < p.columns) {
+                    ++column_;
+                    colY_ = columnTop_;
+                } else {
+                    newPage(p, true);
+                    columnTop_ = colY_ = columnBottom_ = y_;
+                    pageHasData_ = true;
+                }
+            }
+            translate(inst.items, p.marginLeft + column_ * colWidth, colY_);
+            out_.pages.last().items += inst.items;
+            colY_ += inst.height;
+            columnBottom_ = std::max(columnBottom_, colY_);
+            y_ = columnBottom_;
+        }
+    }
+
+    void layoutPage(const Page &p) {
+        newPage(p, false);
+        for (const Band &b : p.bands)
+            if (b.kind == BandKind::ReportTitle)
+                placeFull(b);
+        if (!headersPlaced_) // a long title may already have started a page with headers
+            for (const Band &b : p.bands)
+                if (b.kind == BandKind::PageHeader)
+                    placeFull(b);
+        for (const Band &b : p.bands) {
+            if (b.kind != BandKind::MasterData)
+                continue;
+            DataSet *ds = dataSetOf(b);
+            if (!ds)
+                continue;
+            pageHasData_ = false;
+            for (ds->first(); !ds->eof(); ds->next())
+                placeData(b);
+        }
+        for (const Band &b : p.bands)
+            if (b.kind == BandKind::ReportSummary)
+                placeFull(b);
+        finishPage();
+    }
+
+    const ReportTemplate &t_;
+    const QHash<QString, DataSet *> &dataSets_;
+    const Variables &variables_;
+    QLocale locale_;
+    PreparedDocument &out_;
+    QStringList &warnings_;
+    int totalPages_;
+    bool usesTotalPages_ = false;
+    QHash<const ReportObject *, Compiled> compiled_;
+    QHash<QString, std::shared_ptr<const TextMetrics>> metrics_;
+
+    const Page *page_ = nullptr;
+    double y_ = 0;
+    double footerTop_ = 0;
+    int column_ = 0;
+    double columnTop_ = 0, colY_ = 0, columnBottom_ = 0;
+    bool pageHasData_ = false;
+    bool headersPlaced_ = false;
+};
+
+} // namespace
+
+bool Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
+    fileName_ = path;
+    lastError_.clear();
+    if (fallback && !QFileInfo::exists(path)) {
+        setTemplate(*fallback);
+        return true;
+    }
+    const TemplateLoadResult r = loadTemplateFile(path);
+    if (!r.ok) {
+        lastError_ = r.error;
+        setTemplate(fallback ? *fallback : ReportTemplate());
+        return false;
+    }
+    setTemplate(r.report);
+    return true;
+}
+
+bool Report::saveToFile(const QString &path) {
+    const QString target = path.isEmpty() ? fileName_ : path;
+    if (target.isEmpty()) {
+        lastError_ = QStringLiteral("no file name to save to");
+        return false;
+    }
+    if (!saveTemplateFile(template_, target, &lastError_))
+        return false;
+    fileName_ = target;
+    return true;
+}
+
+void Report::setTemplate(const ReportTemplate &t) {
+    template_ = t;
+    variables_.clear();
+    for (const VariableDef &v : template_.variables)
+        variables_.setExpression(v.name, v.value);
+}
+
+bool Report::setPicture(const QString &objectName, const QImage &image) {
+    ReportObject *o = template_.findObject(objectName);
+    if (!o || o->kind != ObjectKind::Picture)
+        return false;
+    o->picture = image;
+    return true;
+}
+
+void Report::addDataSet(DataSet *dataSet) {
+    dataSets_.insert(dataSet->name().toLower(), dataSet);
+}
+
+void Report::removeDataSet(const QString &name) {
+    dataSets_.remove(name.toLower());
+}
+
+DataSet *Report::dataSet(const QString &name) const {
+    return dataSets_.value(name.toLower());
+}
+
+QStringList Report::dataSetNames() const {
+    QStringList out;
+    for (DataSet *d : dataSets_)
+        out << d->name();
+    out.sort();
+    return out;
+}
+
+void Report::setVariable(const QString &name, const QString &expressionText) {
+    variables_.setExpression(name, expressionText);
+}
+
+void Report::setVariableValue(const QString &name, const QVariant &value) {
+    variables_.setValue(name, value);
+}
+
+void Report::prepare(bool clearPrevious) {
+    if (clearPrevious)
+        prepared_.pages.clear();
+    warnings_.clear();
+    const qsizetype before = prepared_.pages.size();
+    PreparedDocument doc = prepared_;
+    Layout first(template_, dataSets_, variables_, locale_, doc, warnings_,
+                 static_cast<int>(before));
+    first.run();
+    if (first.usesTotalPages()) {
+        // Page counts are known only after a first pass.
+        const int total = static_cast<int>(doc.pages.size());
+        doc = prepared_;
+        warnings_.clear();
+        Layout second(template_, dataSets_, variables_, locale_, doc, warnings_, total);
+        second.run();
+    }
+    prepared_ = std::move(doc);
+}
+
+} // namespace vc::reports

@@ -1,0 +1,89 @@
+#include "reports/engine/TextMetrics.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+
+namespace vc::reports {
+
+namespace {
+
+// Measuring happens on a fixed, high resolution device so that the results do not depend on
+// the screen.
+constexpr double MeasureDpi = 1200.0;
+
+const QImage &measureDevice() {
+    static const QImage image = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = static_cast<int>(std::lround(MeasureDpi / 0.0254));
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return image;
+}
+
+} // namespace
+
+QFont makeFont(const FontSpec &spec) {
+    QFont f(spec.family);
+    f.setPointSizeF(spec.pointSize);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+TextMetrics::TextMetrics(const FontSpec &spec)
+    : font_(makeFont(spec)), fm_(font_, &measureDevice()) {
+    scale_ = 25.4 / MeasureDpi;
+    lineHeight_ = fm_.height() * scale_;
+    ascent_ = fm_.ascent() * scale_;
+}
+
+double TextMetrics::width(const QString &text) const {
+    return fm_.horizontalAdvance(text) * scale_;
+}
+
+QStringList TextMetrics::breakLines(const QString &text, double width, bool wordWrap) const {
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(u'\r', u'\n');
+    const QStringList paragraphs = normal.split(u'\n');
+    if (!wordWrap)
+        return paragraphs;
+    const QFontMetricsF &fm = fm_;
+    const double limit = width / scale_ + 1e-6;
+    QStringList out;
+    for (const QString &para : paragraphs) {
+        if (fm.horizontalAdvance(para) <= limit) {
+            out << para;
+            continue;
+        }
+        QString line;
+        const QStringList words = para.split(u' ');
+        for (const QString &word : words) {
+            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+            if (fm.horizontalAdvance(candidate) <= limit) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line;
+            line = word;
+            // A word wider than the box is broken between characters.
+            while (line.size() > 1 && fm.horizontalAdvance(line) > limit) {
+                qsizetype n = line.size() - 1;
+                while (n > 1 && fm.horizontalAdvance(line.left(n)) > limit)
+                    --n;
+                out << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace vc::reports
