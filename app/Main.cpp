@@ -1,0 +1,499 @@
+#include "app/Main.h"
+
+#include "core/Messages.h"
+#include "store/DMod.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vc::app {
+
+using store::DM;
+
+TFormMain *FormMain = nullptr;
+
+namespace {
+
+QLabel *label(const QString &text, QWidget *parent = nullptr) {
+    return new QLabel(text, parent);
+}
+
+QLineEdit *edit(const QString &name, const QString &text = {}) {
+    auto *e = new QLineEdit(text);
+    e->setObjectName(name);
+    return e;
+}
+
+QTableView *grid(const QString &name) {
+    auto *g = new QTableView;
+    g->setObjectName(name);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSortingEnabled(false);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setSectionsMovable(false);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    g->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return g;
+}
+
+QAction *menuAction(QWidget *owner, const QString &name, const QString &caption) {
+    auto *a = new QAction(caption, owner);
+    a->setObjectName(name);
+    a->setEnabled(false); // its work comes with the customer and balcony windows
+    owner->addAction(a);
+    return a;
+}
+
+} // namespace
+
+TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
+    FormMain = this;
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(QStringLiteral("Verdal Cam Balkon Hesaplama - "));
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("RzPageControl1"));
+    m_pages->addWidget(buildCustomerPage());
+    m_pages->addWidget(buildBalconyPage());
+    m_pages->addWidget(buildSettingsPage());
+    setCentralWidget(m_pages);
+
+    // Focus order of the facade form: length, height, panel count, angle, "Cephe Ekle".
+    const char *order[] = {"cxTextEdit10", "cxTextEdit12", "cxTextEdit13", "cxTextEdit9",
+                           "RzBitBtn7"};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(findChild<QWidget *>(QLatin1String(order[i])),
+                    findChild<QWidget *>(QLatin1String(order[i + 1])));
+
+    connectDataModule();
+}
+
+TFormMain::~TFormMain() {
+    if (DM) {
+        DM->OnCariMoved = nullptr;
+        DM->OnBalkonMoved = nullptr;
+        DM->OnCepheMoved = nullptr;
+    }
+    if (FormMain == this)
+        FormMain = nullptr;
+}
+
+QPushButton *TFormMain::button(const QString &name, const QString &caption, bool enabled) {
+    auto *b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setEnabled(enabled);
+    return b;
+}
+
+void TFormMain::guarded(const std::function<void()> &action) {
+    try {
+        action();
+    } catch (const store::DbError &e) {
+        Messages::error(this, e.message());
+    } catch (const std::exception &e) {
+        Messages::error(this, QString::fromUtf8(e.what()));
+    }
+}
+
+// --- page 0: customer cards ------------------------------------------------------------------
+
+QWidget *TFormMain::buildCustomerPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet1"));
+    page->setWindowTitle(QStringLiteral("Cari Kartlar"));
+    auto *layout = new QVBoxLayout(page);
+
+    auto *search = new QGroupBox(QStringLiteral("Cari Arama"));
+    search->setObjectName(QStringLiteral("CariAramaGroup"));
+    auto *sl = new QHBoxLayout(search);
+    auto *searchLabel = label(QStringLiteral("Ünvan / Yetkili / Telefon"));
+    auto *searchBox = edit(QStringLiteral("cxTextEdit11"));
+    searchLabel->setBuddy(searchBox);
+    sl->addWidget(searchLabel);
+    sl->addWidget(searchBox, 1);
+    layout->addWidget(search);
+
+    auto *lists = new QHBoxLayout;
+    auto *cari = grid(QStringLiteral("cxGrid1"));
+    menuAction(cari, QStringLiteral("Dzenle1"), QStringLiteral("Düzenle"));
+    menuAction(cari, QStringLiteral("Sil1"), QStringLiteral("Sil"));
+    lists->addWidget(cari, 3);
+
+    auto *balkonGroup = new QGroupBox(QStringLiteral("Balkon Listesi"));
+    balkonGroup->setObjectName(QStringLiteral("BalkonListesiGroup"));
+    auto *bl = new QVBoxLayout(balkonGroup);
+    auto *balkon = grid(QStringLiteral("cxGrid2"));
+    menuAction(balkon, QStringLiteral("MenuItem1"), QStringLiteral("Düzenle"));
+    menuAction(balkon, QStringLiteral("MenuItem2"), QStringLiteral("Sil"));
+    bl->addWidget(balkon);
+    lists->addWidget(balkonGroup, 2);
+    layout->addLayout(lists, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(QStringLiteral("RzBitBtn28"), QStringLiteral("Cari Ekle"), false));
+    buttons->addWidget(button(QStringLiteral("RzBitBtn30"), QStringLiteral("Balkon Ekle"), false));
+    buttons->addWidget(button(QStringLiteral("RzBitBtn6"), QStringLiteral("Seç"), false));
+    buttons->addStretch(1);
+    auto *ayarlar = button(QStringLiteral("RzBitBtn1"), QStringLiteral("Ayarlar"), true);
+    connect(ayarlar, &QPushButton::clicked, this,
+            [this] { guarded([this] { RzBitBtn1Click(); }); });
+    buttons->addWidget(ayarlar);
+    layout->addLayout(buttons);
+    return page;
+}
+
+// --- page 1: the open balcony ----------------------------------------------------------------
+
+QWidget *TFormMain::buildBalconyPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet2"));
+    page->setWindowTitle(QStringLiteral("Siparişler"));
+    auto *layout = new QVBoxLayout(page);
+
+    // Facade form.
+    auto *form = new QGroupBox;
+    form->setObjectName(QStringLiteral("CepheFormu"));
+    auto *fl = new QGridLayout(form);
+    auto *seriCaption = label(QStringLiteral("Cam Balkon Sistemi"));
+    auto *seriBaslik = label(QString());
+    seriBaslik->setObjectName(QStringLiteral("SeriBaslikLabel"));
+    auto *seriAciklama = label(QString());
+    seriAciklama->setObjectName(QStringLiteral("SeriAciklamaLabel"));
+    fl->addWidget(seriCaption, 0, 0);
+    fl->addWidget(seriBaslik, 0, 1, 1, 2);
+    fl->addWidget(seriAciklama, 0, 3, 1, 3);
+
+    struct Box {
+        const char *caption, *name, *unit, *initial;
+    };
+    const Box boxes[] = {{"Genişlik", "cxTextEdit10", "mm", ""},
+                         {"Yükseklik", "cxTextEdit12", "mm", ""},
+                         {"Kanat Sayısı", "cxTextEdit13", "Adet", ""},
+                         {"Cephe Açısı", "cxTextEdit9", "", "0"}};
+    int row = 1;
+    for (const Box &b : boxes) {
+        auto *e = edit(QString::fromUtf8(b.name), QString::fromUtf8(b.initial));
+        auto *l = label(QString::fromUtf8(b.caption));
+        l->setBuddy(e);
+        fl->addWidget(l, row, 0);
+        fl->addWidget(e, row, 1);
+        if (*b.unit)
+            fl->addWidget(label(QString::fromUtf8(b.unit)), row, 2);
+        ++row;
+    }
+    const Box combos[] = {{"Cam Tipi", "cxComboBox3", "", ""},
+                          {"Cam Rengi", "cxComboBox4", "", ""},
+                          {"Sistem", "cxComboBox5", "", ""}};
+    row = 1;
+    for (const Box &b : combos) {
+        auto *c = new QComboBox;
+        c->setObjectName(QString::fromUtf8(b.name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        auto *l = label(QString::fromUtf8(b.caption));
+        l->setBuddy(c);
+        fl->addWidget(l, row, 3);
+        fl->addWidget(c, row, 4);
+        ++row;
+    }
+    auto *ral = edit(QStringLiteral("cxTextEdit1"));
+    auto *ralLabel = label(QStringLiteral("RAL"));
+    ralLabel->setBuddy(ral);
+    fl->addWidget(ralLabel, row, 3);
+    fl->addWidget(ral, row, 4);
+
+    auto *fb = new QHBoxLayout;
+    auto *ekle = button(QStringLiteral("RzBitBtn7"), QStringLiteral("Cephe Ekle"), false);
+    fb->addWidget(ekle);
+    fb->addWidget(button(QStringLiteral("RzBitBtn8"), QStringLiteral("Temizle"), false));
+    fb->addWidget(button(QStringLiteral("RzBitBtn20"), QStringLiteral("Cephe Sil"), false));
+    fb->addWidget(button(QStringLiteral("RzBitBtn21"), QStringLiteral("Hepsini Temizle"), false));
+    fb->addStretch(1);
+    auto *geri = button(QStringLiteral("RzBitBtn2"), QStringLiteral("Geri"), true);
+    connect(geri, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn2Click(); }); });
+    fb->addWidget(geri);
+    fl->addLayout(fb, 6, 0, 1, 6);
+    layout->addWidget(form);
+
+    // Left panel with its two pages and the drawing area.
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    m_leftPages = new QStackedWidget;
+    m_leftPages->setObjectName(QStringLiteral("RzPageControl2"));
+
+    auto *rapor = new QWidget;
+    rapor->setObjectName(QStringLiteral("TabSheetRapor"));
+    rapor->setWindowTitle(QStringLiteral("Rapor"));
+    auto *rl = new QVBoxLayout(rapor);
+    rl->addWidget(button(QStringLiteral("RzBitBtn3"), QStringLiteral("Sistem Ekle"), false));
+    auto *duzenle = button(QStringLiteral("RzBitBtn13"), QStringLiteral("Düzenle"), true);
+    connect(duzenle, &QPushButton::clicked, this,
+            [this] { guarded([this] { RzBitBtn13Click(); }); });
+    rl->addWidget(duzenle);
+    rl->addWidget(button(QStringLiteral("RzBitBtn18"), QStringLiteral("PDF"), false));
+    rl->addWidget(button(QStringLiteral("RzBitBtn4"), QStringLiteral("Siparişi Yazdır"), false));
+    rl->addWidget(
+        button(QStringLiteral("RzBitBtn10"), QStringLiteral("Cam Ölçüleri Yazdır"), false));
+    rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
+    rl->addWidget(button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), false));
+    auto *usttenRapor = new QCheckBox(QStringLiteral("Üstten Görünüşü Rapora Ekle"));
+    usttenRapor->setObjectName(QStringLiteral("cxCheckBox1"));
+    usttenRapor->hide();
+    rl->addWidget(usttenRapor);
+    rl->addStretch(1);
+    m_leftPages->addWidget(rapor);
+
+    auto *cizim = new QWidget;
+    cizim->setObjectName(QStringLiteral("TabSheetCizim"));
+    cizim->setWindowTitle(QStringLiteral("Çizim"));
+    auto *cl = new QVBoxLayout(cizim);
+    auto *geri2 = button(QStringLiteral("RzBitBtn14"), QStringLiteral("Geri"), true);
+    connect(geri2, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn14Click(); }); });
+    cl->addWidget(geri2);
+    m_tools = new QButtonGroup(this);
+    m_tools->setExclusive(true);
+    struct Tool {
+        const char *name, *caption;
+        int tag;
+    };
+    const Tool tools[] = {{"SolaKayar", "Sola Kayar", 1},
+                          {"SagaKayar", "Sağa Kayar", 2},
+                          {"SolaAcilir", "Sola Açılır", 3},
+                          {"SagaAcilir", "Sağa Açılır", 4},
+                          {"Sabit", "Sabit", 9},
+                          {"HorozKulp", "Horoz Kulp", 11},
+                          {"MartiKulp", "Martı Kulp", 12},
+                          {"SiksikKulp", "Şıkşık Kulp", 13}};
+    for (const Tool &t : tools) {
+        auto *b = new QToolButton;
+        b->setObjectName(QString::fromUtf8(t.name));
+        b->setText(QString::fromUtf8(t.caption));
+        b->setCheckable(true);
+        b->setProperty("Tag", t.tag);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        m_tools->addButton(b, t.tag);
+        cl->addWidget(b);
+    }
+    connect(m_tools, &QButtonGroup::buttonClicked, this, &TFormMain::ToolButtonClick);
+    cl->addWidget(button(QStringLiteral("RzBitBtn16"), QStringLiteral("Delik Aç"), false));
+    cl->addStretch(1);
+    m_leftPages->addWidget(cizim);
+    left->addWidget(m_leftPages, 1);
+    left->addWidget(button(QStringLiteral("RzBitBtn15"), QStringLiteral("Yeniden Hesapla"), false));
+    body->addLayout(left);
+
+    auto *drawing = new QVBoxLayout;
+    cxTabControl1 = new QTabBar;
+    cxTabControl1->setObjectName(QStringLiteral("cxTabControl1"));
+    cxTabControl1->setExpanding(false);
+    connect(cxTabControl1, &QTabBar::currentChanged, this,
+            [this] { guarded([this] { cxTabControl1Change(); }); });
+    drawing->addWidget(cxTabControl1);
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("ScrollBox2"));
+    scroll->setBackgroundRole(QPalette::Base);
+    Image2 = new QLabel;
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(Image2);
+    scroll->setWidgetResizable(true);
+    drawing->addWidget(scroll, 1);
+    Image3 = new QLabel(page);
+    Image3->setObjectName(QStringLiteral("Image3"));
+    Image3->hide();
+    body->addLayout(drawing, 1);
+    layout->addLayout(body, 1);
+    return page;
+}
+
+// --- page 2: settings ------------------------------------------------------------------------
+
+QWidget *TFormMain::buildSettingsPage() {
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet3"));
+    page->setWindowTitle(QStringLiteral("Ayarlar"));
+    auto *layout = new QVBoxLayout(page);
+
+    auto *settings = new QGroupBox;
+    settings->setObjectName(QStringLiteral("AyarGroup"));
+    auto *sl = new QGridLayout(settings);
+    auto *gun = edit(QStringLiteral("cxDBTextEdit1"));
+    gun->setEnabled(false);
+    sl->addWidget(label(QStringLiteral("Teslimat günü siparişten")), 0, 0);
+    sl->addWidget(gun, 0, 1);
+    sl->addWidget(label(QStringLiteral("gün sonra")), 0, 2);
+    auto *kanat = edit(QStringLiteral("cxDBTextEdit2"));
+    kanat->setEnabled(false);
+    sl->addWidget(label(QStringLiteral("Her")), 1, 0);
+    sl->addWidget(kanat, 1, 1);
+    sl->addWidget(label(QStringLiteral("mm için 1 kanat oluştur")), 1, 2);
+    sl->addWidget(button(QStringLiteral("RzBitBtn9"), QStringLiteral("Sakla"), false), 2, 1);
+    layout->addWidget(settings);
+
+    auto *defs = new QVBoxLayout;
+    defs->addWidget(button(QStringLiteral("RzBitBtn11"), QStringLiteral("Seri Tanımları"), false));
+    defs->addWidget(button(QStringLiteral("RzBitBtn12"), QStringLiteral("Genel Tanımlar"), false));
+    defs->addWidget(
+        button(QStringLiteral("RzBitBtn23"), QStringLiteral("Sipariş Raporu Tasarımı"), false));
+    defs->addWidget(
+        button(QStringLiteral("RzBitBtn24"), QStringLiteral("Cam Raporu Tasarımı"), false));
+    defs->addWidget(
+        button(QStringLiteral("RzBitBtn25"), QStringLiteral("Maliyet Raporu Tasarımı"), false));
+    defs->addWidget(button(QStringLiteral("RzBitBtn27"), QStringLiteral("Güncelle"), false));
+    auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
+    connect(kapat, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn5Click(); }); });
+    defs->addWidget(kapat);
+    defs->addStretch(1);
+    layout->addLayout(defs, 1);
+    return page;
+}
+
+// --- data module ----------------------------------------------------------------------------
+
+void TFormMain::syncGridToTable(QTableView *g, store::Table *table) {
+    // Choosing a row in a grid makes it the table's current row.
+    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, table](const QModelIndex &current) {
+                if (!current.isValid() || table->recNo() == current.row() + 1)
+                    return;
+                guarded([&] { table->setRecNo(current.row() + 1); });
+            });
+    connect(table, &store::Table::afterScroll, g, [g, table] {
+        const int row = table->recNo() - 1;
+        if (row >= 0 && g->currentIndex().row() != row)
+            g->selectRow(row);
+    });
+}
+
+void TFormMain::connectDataModule() {
+    if (!DM)
+        return;
+    auto *cari = findChild<QTableView *>(QStringLiteral("cxGrid1"));
+    DM->DS_Cari->setColumns({{QStringLiteral("UNVAN"), QStringLiteral("Ünvan")},
+                             {QStringLiteral("YETKILI"), QStringLiteral("Yetkili")},
+                             {QStringLiteral("TELEFON"), QStringLiteral("Telefon")},
+                             {QStringLiteral("GSM"), QStringLiteral("GSM")},
+                             {QStringLiteral("FAKS"), QStringLiteral("Faks")},
+                             {QStringLiteral("ADRES"), QStringLiteral("Adres")}});
+    cari->setModel(DM->DS_Cari);
+    for (int c = 0; c < 6; ++c)
+        cari->setColumnWidth(c, 150);
+    syncGridToTable(cari, DM->T_Cari);
+
+    auto *balkon = findChild<QTableView *>(QStringLiteral("cxGrid2"));
+    DM->DS_Balkon->setColumns({{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
+                               {QStringLiteral("BALKONID"), QStringLiteral("Balkon Tipi")},
+                               {QStringLiteral("TEKLIFTARIHI"), QStringLiteral("Teklif Tarihi")},
+                               {QStringLiteral("MONTAJTARIHI"), QStringLiteral("Montaj Tarihi")}});
+    balkon->setModel(DM->DS_Balkon);
+    const int widths[] = {150, 200, 120, 120};
+    for (int c = 0; c < 4; ++c)
+        balkon->setColumnWidth(c, widths[c]);
+    syncGridToTable(balkon, DM->T_Balkon);
+
+    auto showSettings = [this] {
+        findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit1"))
+            ->setText(DM->T_Ayar->asString(QStringLiteral("TESLIMGUNSURE")));
+        findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit2"))
+            ->setText(DM->T_Ayar->asString(QStringLiteral("KANATUZUNLUK")));
+    };
+    showSettings();
+
+    // Moving the facade table ends the facade form's "Düzelt" mode.
+    DM->OnCepheMoved = [this] {
+        SiparisDuzelt = false;
+        findChild<QPushButton *>(QStringLiteral("RzBitBtn7"))
+            ->setText(QStringLiteral("Cephe Ekle"));
+        findChild<QPushButton *>(QStringLiteral("RzBitBtn20"))->setEnabled(false);
+    };
+}
+
+// --- navigation -----------------------------------------------------------------------------
+
+int TFormMain::CurrentPage() const {
+    return m_pages->currentIndex();
+}
+
+void TFormMain::ShowPage(int page) {
+    m_pages->setCurrentIndex(page);
+}
+
+int TFormMain::CurrentLeftPage() const {
+    return m_leftPages->currentIndex();
+}
+
+void TFormMain::showEvent(QShowEvent *event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ShowPage(0);
+    }
+}
+
+void TFormMain::RzBitBtn1Click() {
+    ShowPage(2);
+}
+
+void TFormMain::RzBitBtn5Click() {
+    ShowPage(0);
+}
+
+void TFormMain::RzBitBtn2Click() {
+    ShowPage(0);
+}
+
+void TFormMain::RzBitBtn13Click() {
+    m_leftPages->setCurrentIndex(1);
+}
+
+void TFormMain::RzBitBtn14Click() {
+    m_leftPages->setCurrentIndex(0);
+}
+
+void TFormMain::ToolButtonClick(QAbstractButton *button) {
+    SabitX = button->property("Tag").toInt();
+}
+
+// --- system tabs ----------------------------------------------------------------------------
+
+void TFormMain::SetSistemTabs(const QStringList &sistemNoList, int current) {
+    const QSignalBlocker block(cxTabControl1);
+    while (cxTabControl1->count() > 0)
+        cxTabControl1->removeTab(0);
+    SistemNoList = sistemNoList;
+    for (const QString &no : SistemNoList)
+        cxTabControl1->addTab(QStringLiteral("Sistem - ") + no);
+    if (current >= 0 && current < cxTabControl1->count())
+        cxTabControl1->setCurrentIndex(current);
+}
+
+QString TFormMain::CurrentSistemNo() const {
+    const int i = cxTabControl1->currentIndex();
+    return i >= 0 && i < SistemNoList.size() ? SistemNoList[i] : QString();
+}
+
+void TFormMain::cxTabControl1Change() {
+    if (RaporAl)
+        return;
+    // The newly shown system is recalculated and redrawn here once the calculation exists.
+}
+
+} // namespace vc::app

@@ -1,0 +1,101 @@
+// The main window: three pages changed only through buttons (customers, the open balcony,
+// settings), the system tab strip, and the state several windows share.
+#pragma once
+
+#include "drawing/CepheCizim.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QTabBar;
+class QTableView;
+
+namespace vc::store {
+class Table;
+}
+
+namespace vc::app {
+
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMain(QWidget *parent = nullptr);
+    ~TFormMain() override;
+
+    // --- state shared with the other windows ------------------------------------------------
+    bool CariDuzelt = false;    // the customer dialog edits the current customer
+    bool BalkonDuzelt = false;  // the balcony dialog edits the current balcony
+    bool SiparisDuzelt = false; // the facade form edits the current facade ("Düzelt")
+    QStringList SistemNoList;   // system number behind each system tab, in tab order
+    bool RaporAl = false;       // a report walks the system tabs: a tab change does not recalculate
+    QString CamTipiIndex, CamRengiIndex, SistemIndex; // box texts saved by the calculation
+    QString OldUzunluk;                               // length box text when it received the focus
+    QColor CamRengi{Qt::white}, ProfilRengi{Qt::white}; // drawing colours
+    int SabitX = 0;              // drawing tool: tag of the last tool button pressed
+    QStringList Fitil;           // seal and profile quantities of the current system
+    std::vector<TCamPos> CamPos; // panel map of the last drawing
+    int CamPosCount = 0;
+    int AcilirKanat = 0;
+    QString OldS; // kept by the cost sheet
+
+    // Current page of the hidden-tab page control: 0 customers, 1 balcony, 2 settings.
+    int CurrentPage() const;
+    void ShowPage(int page);
+    // Left panel of page 1: 0 "Rapor", 1 "Çizim".
+    int CurrentLeftPage() const;
+
+    // System tabs: one per entry of SistemNoList, captioned "Sistem - " + number.
+    void SetSistemTabs(const QStringList &sistemNoList, int current = 0);
+    QString CurrentSistemNo() const;
+    QTabBar *cxTabControl1 = nullptr;
+
+    // The picture controls of the drawing (screen) and of the order report (hidden).
+    QLabel *Image2 = nullptr;
+    QLabel *Image3 = nullptr;
+
+public slots:
+    void RzBitBtn1Click();  // "Ayarlar"
+    void RzBitBtn5Click();  // "Kapat"
+    void RzBitBtn2Click();  // "Geri" on page 1
+    void RzBitBtn13Click(); // "Düzenle": left panel "Çizim"
+    void RzBitBtn14Click(); // "Geri" on "Çizim": left panel "Rapor"
+    void cxTabControl1Change();
+    void ToolButtonClick(QAbstractButton *button);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildCustomerPage();
+    QWidget *buildBalconyPage();
+    QWidget *buildSettingsPage();
+    QPushButton *button(const QString &name, const QString &caption, bool enabled);
+    // Runs a button action; an error raised by it is shown in a message box and the window
+    // stays usable.
+    void guarded(const std::function<void()> &action);
+    void connectDataModule();
+    void syncGridToTable(QTableView *grid, vc::store::Table *table);
+
+    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_leftPages = nullptr;
+    QButtonGroup *m_tools = nullptr;
+    bool m_shownOnce = false;
+};
+
+// The one main window (null while none exists).
+extern TFormMain *FormMain;
+
+} // namespace vc::app

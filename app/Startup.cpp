@@ -1,0 +1,44 @@
+#include "app/Startup.h"
+
+#include "app/Main.h"
+#include "core/Messages.h"
+#include "store/DMod.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vc::app {
+
+Program::~Program() {
+    mainWindow.reset();
+    dm.reset(); // the transaction ends with a commit
+}
+
+std::unique_ptr<Program> startProgram(const QString &fileName) {
+    store::Database::prepareEnvironment();
+    auto program = std::make_unique<Program>();
+    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    if (!QFileInfo::exists(fileName)) {
+        const bool create = Messages::askYesNo(
+            nullptr, QStringLiteral("Veritabanı bulunamadı:\n%1\n\nBu klasörde yeni, boş bir "
+                                    "veritabanı oluşturulsun mu?")
+                         .arg(full));
+        if (create) {
+            try {
+                store::createDatabase(fileName, false);
+            } catch (const store::DbError &e) {
+                Messages::error(
+                    nullptr,
+                    QStringLiteral("Veritabanı oluşturulamadı:\n%1\n\n%2").arg(full, e.message()));
+            }
+        }
+    }
+    program->dm = std::make_unique<store::TDM>(fileName);
+    if (!program->dm->IsOpen())
+        Messages::error(nullptr, program->dm->OpenError());
+    program->mainWindow = std::make_unique<TFormMain>();
+    return program;
+}
+
+} // namespace vc::app

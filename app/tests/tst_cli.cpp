@@ -1,0 +1,70 @@
+// verdalcam-cli create / open as a user runs them.
+#include "store/DMod.h"
+#include "tests/support/TestSupport.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using vc::test::TempDb;
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out, err;
+};
+
+Run cli(const QStringList &args) {
+    QProcess p;
+    p.start(QStringLiteral(VERDALCAM_CLI), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private slots:
+    void createDemoThenOpen();
+    void createRefusesExisting();
+    void openFailures();
+};
+
+void TestCli::createDemoThenOpen() {
+    TempDb t(false, false);
+    Run r =
+        cli({QStringLiteral("create"), QStringLiteral("--db"), t.path(), QStringLiteral("--demo")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    vc::store::TDM dm(t.path());
+    QCOMPARE(dm.T_Seri->recordCount(), 2);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM AYAR")), QStringLiteral("1"));
+}
+
+void TestCli::createRefusesExisting() {
+    TempDb t;
+    const Run r = cli({QStringLiteral("create"), QStringLiteral("--db"), t.path()});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("zaten var")), qPrintable(r.err));
+}
+
+void TestCli::openFailures() {
+    TempDb t(false, false);
+    Run r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains(QStringLiteral("bulunamadı")));
+    QFile f(t.path());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(70000, 'q'));
+    f.close();
+    r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("veritabanı dosyası değil")), qPrintable(r.err));
+    r = cli({QStringLiteral("open")});
+    QCOMPARE(r.code, 1);
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
