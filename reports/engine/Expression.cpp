@@ -1,5 +1,6 @@
 #include "reports/engine/Expression.h"
 
+#include <QDateTime>
 #include <cmath>
 #include <vector>
 
@@ -687,6 +688,10 @@ QString valueText(const QVariant &value, const QLocale &locale) {
     }
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return locale.toString(value.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime:
+        return locale.toString(value.toDateTime(), QLocale::ShortFormat);
     default:
         return value.toString();
     }

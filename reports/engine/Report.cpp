@@ -76,9 +76,32 @@ private:
 
     void compile() {
         for (const Page &p : t_.pages)
-            for (const Band &b : p.bands)
+            for (const Band &b : p.bands) {
+                if (!b.printWhen.isEmpty())
+                    printWhen_.insert(&b, Expression::parse(b.printWhen));
                 for (const ReportObject &o : b.objects)
                     compileObject(o);
+            }
+    }
+
+    // False when the band's print condition says no. A failing condition prints the band and
+    // names the fault in the warnings.
+    bool bandPrints(const Band &b, QString *errorText) {
+        const auto it = printWhen_.constFind(&b);
+        if (it == printWhen_.constEnd())
+            return true;
+        ExprError e;
+        const QVariant v = it->evaluate(*this, &e);
+        bool ok = false;
+        const bool yes = valueTruth(v, &ok);
+        if (e.isSet() || !ok) {
+            *errorText = memoErrorText(
+                b.name, e.position + 1,
+                e.isSet() ? e.message
+                          : QStringLiteral("'%1' is not true or false").arg(v.toString()));
+            return true;
+        }
+        return yes;
     }
 
     void compileObject(const ReportObject &o) {
@@ -131,8 +154,19 @@ private:
         return memoErrorText(o.name, e.position + 1, e.message);
     }
 
-    BandInstance buildBand(const Band &band, int depth) {
+    // Builds the band for the current rows; `skipped` when its print condition is false.
+    BandInstance buildBand(const Band &band, int depth, bool *skipped = nullptr) {
         BandInstance inst;
+        QString bandError;
+        if (!bandPrints(band, &bandError)) {
+            if (skipped)
+                *skipped = true;
+            return inst;
+        }
+        if (skipped)
+            *skipped = false;
+        if (!bandError.isEmpty())
+            warn(bandError);
         inst.height = band.height;
         for (const ReportObject &o : band.objects) {
             if (!o.visible)
@@ -255,7 +289,10 @@ private:
         BandInstance out;
         auto add = [&](const Band &b) {
             for (const Band *band = &b; band; band = childOf(page, *band)) {
-                BandInstance inst = buildBand(*band, depth);
+                bool skipped = false;
+                BandInstance inst = buildBand(*band, depth, &skipped);
+                if (skipped)
+                    break;
                 translate(inst.items, 0, out.height);
                 out.items += inst.items;
                 out.height += inst.height;
@@ -345,7 +382,10 @@ private:
     // fit below the content already on the page.
     void placeFull(const Band &band) {
         for (const Band *b = &band; b; b = childOf(*page_, *b)) {
-            BandInstance inst = buildBand(*b, 0);
+            bool skipped = false;
+            BandInstance inst = buildBand(*b, 0, &skipped);
+            if (skipped)
+                break;
             if (y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
                 newPage(*page_, true);
                 if (b->kind == BandKind::PageHeader)
@@ -371,7 +411,10 @@ private:
         const Page &p = *page_;
         const double colWidth = p.effectiveColumnWidth();
         for (const Band *b = &band; b; b = childOf(p, *b)) {
-            BandInstance inst = buildBand(*b, 0);
+            bool skipped = false;
+            BandInstance inst = buildBand(*b, 0, &skipped);
+            if (skipped)
+                break;
             if (!pageHasData_) {
                 columnTop_ = colY_ = columnBottom_ = y_;
                 column_ = 0;
@@ -429,6 +472,7 @@ private:
     int totalPages_;
     bool usesTotalPages_ = false;
     QHash<const ReportObject *, Compiled> compiled_;
+    QHash<const Band *, Expression> printWhen_;
     QHash<QString, std::shared_ptr<const TextMetrics>> metrics_;
 
     const Page *page_ = nullptr;

@@ -94,6 +94,7 @@ struct Band {
     double height = 5;
     QString dataSet;   // master data: data set name
     QString childBand; // name of a child band printed right after this one
+    QString printWhen; // expression; when set, the band prints only where it is true
     QList<ReportObject> objects;
 
     ExtraAttributes extra;

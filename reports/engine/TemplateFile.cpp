@@ -230,6 +230,7 @@ public:
             fail(QStringLiteral("band '%1' has a negative height").arg(b.name));
         b.dataSet = text(QStringLiteral("dataSet"));
         b.childBand = text(QStringLiteral("child"));
+        b.printWhen = text(QStringLiteral("printWhen"));
         b.extra = rest();
         while (xml_.readNextStartElement()) {
             ReportObject o;
@@ -567,6 +568,8 @@ QByteArray writeTemplate(const ReportTemplate &r) {
                 w.writeAttribute(QStringLiteral("dataSet"), b.dataSet);
             if (!b.childBand.isEmpty())
                 w.writeAttribute(QStringLiteral("child"), b.childBand);
+            if (!b.printWhen.isEmpty())
+                w.writeAttribute(QStringLiteral("printWhen"), b.printWhen);
             writeExtras(w, b.extra);
             for (const ReportObject &o : b.objects)
                 writeObject(w, o);
