@@ -1,6 +1,8 @@
 #include "app/Main.h"
 
 #include "core/Messages.h"
+#include "design/db/HesapDM.h"
+#include "drawing/db/CizimDM.h"
 #include "store/DMod.h"
 
 #include <QAction>
@@ -13,6 +15,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -493,7 +497,58 @@ QString TFormMain::CurrentSistemNo() const {
 void TFormMain::cxTabControl1Change() {
     if (RaporAl)
         return;
-    // The newly shown system is recalculated and redrawn here once the calculation exists.
+    BalkonHesapla(false, false);
+}
+
+// --- calculation and drawing ----------------------------------------------------------------
+
+void TFormMain::BalkonHesapla(bool Sifirla, bool Rapor) {
+    CamTipiIndex = findChild<QComboBox *>(QStringLiteral("cxComboBox3"))->currentText();
+    CamRengiIndex = findChild<QComboBox *>(QStringLiteral("cxComboBox4"))->currentText();
+    SistemIndex = findChild<QComboBox *>(QStringLiteral("cxComboBox5"))->currentText();
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    const QString error = design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla,
+                                                  decimal.isEmpty() ? QChar(u'.') : decimal[0]);
+    if (!error.isEmpty()) {
+        Messages::error(this, error);
+        return;
+    }
+    AcilirKanat = 0;
+    CepheleriCiz(Rapor ? Image3 : Image2, Rapor ? 160 : 180);
+}
+
+void TFormMain::CepheleriCiz(QLabel *Image, int H) {
+    try {
+        const CizimGirdisi girdi = drawing::cizimGirdisiOku(
+            *DM, CurrentSistemNo(), CamRengi, ProfilRengi,
+            H == cizim::CerceveYuksekligi(CizimHedefi::Rapor) ? CizimHedefi::Rapor
+                                                              : CizimHedefi::Ekran);
+        CizimSonucu sonuc = vc::CepheleriCiz(girdi);
+        (Image == Image3 ? Image3Resim : Image2Resim) = sonuc.Resim;
+        Image->setPixmap(QPixmap::fromImage(sonuc.Resim));
+        Image->resize(sonuc.Resim.size());
+        CamPos = std::move(sonuc.CamPos);
+        CamPosCount = int(CamPos.size());
+        AcilirKanat = sonuc.AcilirKanat;
+    } catch (const CizimHatasi &e) {
+        // The previous picture and panel map stay; they still agree with each other.
+        Messages::error(this, QString::fromUtf8(e.what()));
+    } catch (const store::DbError &e) {
+        Messages::error(this, e.message());
+    }
+}
+
+void TFormMain::GetFitilBilgileri() {
+    if (!DM)
+        return;
+    const FitilResult r = design::GetFitilBilgileriDM(*DM, CurrentSistemNo());
+    Fitil = r.Fitil;
+    if (r.ok())
+        Kulp = r.Kulp;
+    else
+        setWindowTitle(r.error);
 }
 
 } // namespace vc::app

@@ -5,6 +5,7 @@
 #include "drawing/CepheCizim.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
@@ -65,6 +66,19 @@ public:
     // The picture controls of the drawing (screen) and of the order report (hidden).
     QLabel *Image2 = nullptr;
     QLabel *Image3 = nullptr;
+    // The last pictures drawn into them (the order report prints Image3's).
+    QImage Image2Resim, Image3Resim;
+
+    // The balcony calculation of the current system, then its drawing: into Image3 with frame
+    // height 160 for a report (Rapor), else into Image2 with 180. Any failure is shown as one
+    // message ("HATA: 0 - ...") and the drawing is not redone.
+    void BalkonHesapla(bool Sifirla, bool Rapor);
+    // Draws the facades of the current system into Image and rebuilds CamPos.
+    void CepheleriCiz(QLabel *Image, int H);
+    // Counts the seal and profile pieces of the current system into Fitil and sets the order
+    // report's variable Kulp; an error becomes the window's caption.
+    void GetFitilBilgileri();
+    QString Kulp; // the order report's variable "Kulp" (expression text)
 
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
