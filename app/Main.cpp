@@ -533,10 +533,11 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
         CamPosCount = int(CamPos.size());
         AcilirKanat = sonuc.AcilirKanat;
     } catch (const CizimHatasi &e) {
-        // The previous picture and panel map stay; they still agree with each other.
-        Messages::error(this, QString::fromUtf8(e.what()));
+        // The previous picture and panel map stay; they still agree with each other. The
+        // drawing is the calculation's last step and fails with the calculation's message.
+        Messages::error(this, QStringLiteral("HATA: 0 - ") + QString::fromUtf8(e.what()));
     } catch (const store::DbError &e) {
-        Messages::error(this, e.message());
+        Messages::error(this, QStringLiteral("HATA: 0 - ") + e.message());
     }
 }
 

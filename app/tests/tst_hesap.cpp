@@ -83,6 +83,7 @@ class TestHesap : public QObject {
 private slots:
     void windowCalculatesAndDraws();
     void failureStopsRunKeepsEarlierFacades();
+    void unreadableStoredListIsOneMessage();
     void tabChangeRecalculatesUnlessReport();
     void sealsOfSystem();
     void cliCalcSealsDraw();
@@ -136,6 +137,30 @@ void TestHesap::failureStopsRunKeepsEarlierFacades() {
     QVERIFY(w->Image2->pixmap().isNull());                          // not redrawn
     QCOMPARE(w->CamPosCount, 0);
     QVERIFY(p->dm->T_Cephe->state() == vc::store::TableState::Browse);
+}
+
+void TestHesap::unreadableStoredListIsOneMessage() {
+    TempDb t;
+    MessageAnswers answers;
+    auto p = startProgram();
+    seed(*p->dm, {facade(1, 1, 3000, 2, 2)});
+    TFormMain *w = p->mainWindow.get();
+    w->SetSistemTabs({QStringLiteral("1")});
+    w->BalkonHesapla(false, false);
+    QCOMPARE(answers.count(), 0);
+    const QImage before = w->Image2Resim;
+    // A stored glass list that is not a number: kept by a run without Sifirla, not drawable.
+    QVERIFY(
+        p->dm->ExecQuery(QStringLiteral("UPDATE CEPHE SET CAMUZUNLUK = 'a' || ASCII_CHAR(13) || "
+                                        "ASCII_CHAR(10) || 'b' || ASCII_CHAR(13) || ASCII_CHAR(10)"
+                                        " || 'c' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'd' || "
+                                        "ASCII_CHAR(13) || ASCII_CHAR(10)")));
+    p->dm->T_Cephe->refresh();
+    w->BalkonHesapla(false, false);
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().startsWith(QStringLiteral("HATA: 0 - ")), qPrintable(answers.last()));
+    QCOMPARE(w->Image2Resim, before);
+    QCOMPARE(w->CamPosCount, 4);
 }
 
 void TestHesap::tabChangeRecalculatesUnlessReport() {
