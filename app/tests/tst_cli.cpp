@@ -29,6 +29,7 @@ private slots:
     void createDemoThenOpen();
     void createRefusesExisting();
     void openFailures();
+    void databaseInUseByAnotherProgram();
 };
 
 void TestCli::createDemoThenOpen() {
@@ -64,6 +65,15 @@ void TestCli::openFailures() {
     QVERIFY2(r.err.contains(QStringLiteral("veritabanı dosyası değil")), qPrintable(r.err));
     r = cli({QStringLiteral("open")});
     QCOMPARE(r.code, 1);
+}
+
+void TestCli::databaseInUseByAnotherProgram() {
+    TempDb t;
+    vc::store::TDM dm(t.path()); // this process holds the file
+    QVERIFY(dm.IsOpen());
+    const Run r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("zaten çalışıyor")), qPrintable(r.err));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
