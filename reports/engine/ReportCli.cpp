@@ -1,0 +1,231 @@
+#include "reports/engine/ReportCli.h"
+
+#include "reports/engine/DefaultLayouts.h"
+#include "reports/engine/MemTable.h"
+#include "reports/engine/PdfExport.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/TemplateFile.h"
+#include "reports/engine/XlsxExport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <memory>
+#include <vector>
+
+namespace vc::reports {
+
+namespace {
+
+const char *const Usage =
+    "usage: render --template FILE --data FILE.json [--var NAME=EXPR ...] [--value NAME=TEXT ...]"
+    " --pdf OUT [--xlsx OUT]\n"
+    "       template --default order|glass|cost --out FILE\n";
+
+FieldType typeOf(const QJsonValue &v) {
+    if (v.isObject())
+        return FieldType::Blob;
+    if (v.isBool())
+        return FieldType::Integer;
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        return d == std::trunc(d) && std::abs(d) < 9e15 ? FieldType::Integer : FieldType::Float;
+    }
+    return FieldType::String;
+}
+
+QVariant valueOf(const QJsonValue &v, FieldType type) {
+    if (v.isNull() || v.isUndefined())
+        return QVariant();
+    switch (type) {
+    case FieldType::Blob:
+        return QByteArray::fromBase64(
+            v.toObject().value(QStringLiteral("base64")).toString().toLatin1());
+    case FieldType::Integer:
+        return v.isBool() ? qlonglong(v.toBool()) : qlonglong(v.toDouble());
+    case FieldType::Float:
+    case FieldType::Currency:
+        return v.toDouble();
+    case FieldType::String:
+        return v.isString() ? v.toString() : v.toVariant().toString();
+    }
+    return QVariant();
+}
+
+// Tables from the JSON data file; false and a message when it cannot be used.
+bool loadData(const QString &path, std::vector<std::unique_ptr<MemTable>> &tables, QString *error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QJsonParseError parse;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
+        *error = parse.error != QJsonParseError::NoError
+                     ? QStringLiteral("%1: %2 at offset %3")
+                           .arg(path, parse.errorString())
+                           .arg(parse.offset)
+                     : QStringLiteral("%1: the data must be a JSON object of data sets").arg(path);
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (!it.value().isArray()) {
+            *error =
+                QStringLiteral("%1: data set '%2' must be an array of rows").arg(path, it.key());
+            return false;
+        }
+        const QJsonArray rows = it.value().toArray();
+        // Fields in order of first appearance; a field of mixed kinds becomes a string.
+        QList<FieldDef> fields;
+        for (const QJsonValue &row : rows) {
+            if (!row.isObject()) {
+                *error = QStringLiteral("%1: rows of '%2' must be objects").arg(path, it.key());
+                return false;
+            }
+            const QJsonObject o = row.toObject();
+            for (auto f = o.begin(); f != o.end(); ++f) {
+                if (f.value().isNull())
+                    continue;
+                const FieldType t = typeOf(f.value());
+                auto def = std::find_if(fields.begin(), fields.end(),
+                                        [&](const FieldDef &d) { return d.name == f.key(); });
+                if (def == fields.end())
+                    fields.append({f.key(), t, 0});
+                else if (def->type != t)
+                    def->type = (def->type == FieldType::Integer && t == FieldType::Float) ||
+                                        (def->type == FieldType::Float && t == FieldType::Integer)
+                                    ? FieldType::Float
+                                    : FieldType::String;
+            }
+        }
+        auto table = std::make_unique<MemTable>(it.key(), fields);
+        try {
+            for (const QJsonValue &row : rows) {
+                const QJsonObject o = row.toObject();
+                table->append();
+                for (const FieldDef &d : fields)
+                    table->setValue(d.name, valueOf(o.value(d.name), d.type));
+                table->post();
+            }
+        } catch (const DataSetError &e) {
+            *error = QStringLiteral("%1: %2").arg(path, e.text());
+            return false;
+        }
+        tables.push_back(std::move(table));
+    }
+    return true;
+}
+
+int render(const QStringList &args, QTextStream &out, QTextStream &err) {
+    QString templatePath, dataPath, pdfPath, xlsxPath;
+    QList<QPair<QString, QString>> vars, values;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (i + 1 >= args.size()) {
+            err << "missing value after " << a << "\n" << Usage;
+            return 2;
+        }
+        const QString v = args[++i];
+        if (a == QLatin1String("--template"))
+            templatePath = v;
+        else if (a == QLatin1String("--data"))
+            dataPath = v;
+        else if (a == QLatin1String("--pdf"))
+            pdfPath = v;
+        else if (a == QLatin1String("--xlsx"))
+            xlsxPath = v;
+        else if (a == QLatin1String("--var") || a == QLatin1String("--value")) {
+            const qsizetype eq = v.indexOf(u'=');
+            if (eq <= 0) {
+                err << a << " needs NAME=VALUE, not '" << v << "'\n";
+                return 2;
+            }
+            (a == QLatin1String("--var") ? vars : values).append({v.left(eq), v.mid(eq + 1)});
+        } else {
+            err << "unknown option " << a << "\n" << Usage;
+            return 2;
+        }
+    }
+    if (templatePath.isEmpty() || (pdfPath.isEmpty() && xlsxPath.isEmpty())) {
+        err << Usage;
+        return 2;
+    }
+    Report report;
+    if (!report.loadFromFile(templatePath)) {
+        err << report.lastError() << "\n";
+        return 1;
+    }
+    std::vector<std::unique_ptr<MemTable>> tables;
+    QString error;
+    if (!dataPath.isEmpty() && !loadData(dataPath, tables, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    for (const auto &t : tables)
+        report.addDataSet(t.get());
+    for (const auto &[name, expr] : vars)
+        report.setVariable(name, expr);
+    for (const auto &[name, text] : values)
+        report.setVariableValue(name, text);
+    report.prepare();
+    for (const QString &w : report.warnings())
+        err << "warning: " << w << "\n";
+    if (!pdfPath.isEmpty() && !exportPdf(report.prepared(), pdfPath, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    if (!xlsxPath.isEmpty() && !exportXlsx(report.prepared(), xlsxPath, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << report.prepared().pages.size() << " pages\n";
+    return 0;
+}
+
+int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
+    QString which, path;
+    for (int i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--default"))
+            which = args[i + 1];
+        else if (args[i] == QLatin1String("--out"))
+            path = args[i + 1];
+        else {
+            err << "unknown option " << args[i] << "\n" << Usage;
+            return 2;
+        }
+    }
+    const QList<QPair<QString, DefaultLayout>> kinds = {
+        {QStringLiteral("order"), DefaultLayout::Order},
+        {QStringLiteral("glass"), DefaultLayout::Glass},
+        {QStringLiteral("cost"), DefaultLayout::Cost}};
+    auto kind =
+        std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.first == which; });
+    if (kind == kinds.end() || path.isEmpty() || args.size() % 2 == 0) {
+        err << Usage;
+        return 2;
+    }
+    QString error;
+    if (!saveTemplateFile(defaultLayout(kind->second), path, &error)) {
+        err << error << "\n";
+        return 1;
+    }
+    out << "written " << path << "\n";
+    return 0;
+}
+
+} // namespace
+
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+    if (args.value(0) == QLatin1String("render"))
+        return render(args, out, err);
+    if (args.value(0) == QLatin1String("template"))
+        return writeDefault(args, out, err);
+    err << Usage;
+    return 2;
+}
+
+} // namespace vc::reports

@@ -1,0 +1,22 @@
+// The report subcommands of the command-line tool (verdalcam-cli), for testing templates and
+// for integrators:
+//
+//   render --template FILE --data FILE.json [--var NAME=EXPR ...] [--value NAME=TEXT ...]
+//          --pdf OUT [--xlsx OUT]
+//   template --default order|glass|cost --out FILE
+//
+// Data sets come from a JSON object of arrays of rows: {"T_Olcu": [{"BAZANO": "1.", ...}]}.
+// Whole JSON numbers become integer fields, other numbers float fields, texts string fields,
+// and {"base64": "..."} a blob (a picture). --var hands a variable over as expression text,
+// --value as a plain text that prints as typed.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace vc::reports {
+
+// `args` start with the subcommand. Returns the exit code: 0 done, 1 failed, 2 bad usage.
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+
+} // namespace vc::reports

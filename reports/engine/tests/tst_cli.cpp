@@ -1,0 +1,109 @@
+#include "reports/engine/DefaultLayouts.h"
+#include "reports/engine/ReportCli.h"
+#include "reports/engine/TemplateFile.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vc::reports;
+
+namespace {
+
+struct Result {
+    int code;
+    QString out, err;
+};
+
+Result run(const QStringList &args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int code = runReportCommand(args, o, e);
+    o.flush();
+    e.flush();
+    return {code, out, err};
+}
+
+QString pdfText(const QString &file) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void write(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+} // namespace
+
+class TstCli : public QObject {
+    Q_OBJECT
+private slots:
+    void templateThenRender() {
+        QTemporaryDir dir;
+        const QString tpl = dir.filePath("CamRapor.fr3");
+        Result r = run({"template", "--default", "glass", "--out", tpl});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const TemplateLoadResult loaded = loadTemplateFile(tpl);
+        QVERIFY(loaded.ok);
+        QCOMPARE(writeTemplate(loaded.report), writeTemplate(glassLayout()));
+
+        write(dir.filePath("data.json"), R"({"T_Cam": [
+            {"GENISLIK": 780, "YUKSEKLIK": 2450, "ADET": 6, "CINSI": "Füme", "DELIKVAR": 0},
+            {"GENISLIK": 640, "YUKSEKLIK": 2450, "ADET": 1, "CINSI": "Şeffaf", "DELIKVAR": 0}
+        ]})");
+        const QString pdf = dir.filePath("cam.pdf");
+        const QString xlsx = dir.filePath("cam.xlsx");
+        r = run({"render", "--template", tpl, "--data", dir.filePath("data.json"), "--var",
+                 "CamM2='11,667'", "--value", "Unvani=Ali'nin Evi", "--pdf", pdf, "--xlsx", xlsx});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("1 pages\n"));
+        const QString text = pdfText(pdf);
+        QVERIFY2(text.contains("Ali'nin Evi"), qPrintable(text));
+        QVERIFY(text.contains("11,667"));
+        QVERIFY(text.contains(QString::fromUtf8("Şeffaf")));
+        QVERIFY(text.contains("780"));
+        QVERIFY(QFileInfo(xlsx).size() > 0);
+    }
+
+    void errorsAreReported_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << 2 << "usage";
+        QTest::newRow("unknown layout")
+            << QStringList{"template", "--default", "x", "--out", "a"} << 2 << "usage";
+        QTest::newRow("missing template")
+            << QStringList{"render", "--template", "@DIR/yok.fr3", "--pdf", "@DIR/a.pdf"} << 1
+            << "yok.fr3";
+        QTest::newRow("bad json") << QStringList{"render",    "--template",    "@DIR/t.fr3",
+                                                 "--data",    "@DIR/bad.json", "--pdf",
+                                                 "@DIR/a.pdf"}
+                                  << 1 << "bad.json";
+        QTest::newRow("bad var") << QStringList{"render",  "--template", "@DIR/t.fr3", "--var",
+                                                "novalue", "--pdf",      "@DIR/a.pdf"}
+                                 << 2 << "NAME=VALUE";
+        QTest::newRow("no output")
+            << QStringList{"render", "--template", "@DIR/t.fr3"} << 2 << "usage";
+    }
+
+    void errorsAreReported() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        QVERIFY(saveTemplateFile(costLayout(), dir.filePath("t.fr3")));
+        write(dir.filePath("bad.json"), "{\"T\": [1, 2");
+        for (QString &a : args)
+            a.replace("@DIR", dir.path());
+        const Result r = run(args);
+        QCOMPARE(r.code, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    }
+};
+
+QTEST_MAIN(TstCli)
+#include "tst_cli.moc"
