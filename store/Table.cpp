@@ -112,8 +112,13 @@ void Table::openCursor() {
 }
 
 void Table::open() {
-    if (isActive())
+    if (isActive()) {
+        // Re-opening: the details are re-read once, after the new rows are in.
+        const std::vector<Table *> details = std::move(m_details);
+        m_details.clear();
         close();
+        m_details = details;
+    }
     if (!m_db.isAttached())
         throw DbError(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
                                                  : m_inactiveReason);
