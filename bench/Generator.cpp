@@ -202,5 +202,8 @@ int main(int argc, char *argv[]) {
         say(QStringLiteral("balcony %1 of customer %2 has 8 facades")
                 .arg(specialBalkonId)
                 .arg(specialCariId));
+    else
+        say(QStringLiteral("note: too few rows for a customer with a balcony of 8 facades "
+                           "among others; the balkon-open case will not run on this file"));
     return 0;
 }

@@ -176,14 +176,12 @@ const Context::EightFacadeBalcony &Context::eightFacadeBalcony() {
     if (m_eight)
         return *m_eight;
     store::TDM *d = dm();
-    // The generator gives a customer in the middle of the list three balconies, the last of
-    // them with eight facades; any balcony of eight facades whose customer has another one will
-    // do.
+    // Any balcony of eight facades whose customer has another balcony will do (the generator
+    // makes sure there is one).
     const QString found = d->ExecSQL(
         QStringLiteral("SELECT FIRST 1 B.ID FROM BALKON B "
                        "WHERE (SELECT COUNT(*) FROM CEPHE C WHERE C.BALKONID = B.ID) = 8 "
-                       "AND (SELECT COUNT(*) FROM BALKON B2 WHERE B2.CARIID = B.CARIID) >= 2 "
-                       "ORDER BY B.CARIID DESCENDING"));
+                       "AND (SELECT COUNT(*) FROM BALKON B2 WHERE B2.CARIID = B.CARIID) >= 2"));
     if (found.isEmpty())
         throw CaseError("no balcony of 8 facades whose customer has another balcony");
     EightFacadeBalcony e;

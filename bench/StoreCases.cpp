@@ -182,3 +182,30 @@ void printPlans(Context &ctx) {
 }
 
 } // namespace vc::bench
+
+VC_BENCH_CASE(commitEmpty, "commit-empty", "commit retaining with nothing changed", 0) {
+    TDM *dm = ctx.dm();
+    return ctx.time([&] { dm->IBTr.CommitRetaining(); });
+}
+
+VC_BENCH_CASE(commitAfterPost, "commit-after-post",
+              "commit retaining after one facade row was posted", 0) {
+    const auto &e = ctx.eightFacadeBalcony();
+    TDM *dm = ctx.dm();
+    if (dm->T_Balkon->asInt(QStringLiteral("ID")) != e.balkonId) {
+        if (dm->T_Cari->asInt(QStringLiteral("ID")) != e.cariId) {
+            unfilteredCustomers(ctx);
+            if (!dm->T_Cari->locate(QStringLiteral("ID"), e.cariId))
+                throw CaseError("the customer of the 8-facade balcony is not listed");
+        }
+        if (!dm->T_Balkon->locate(QStringLiteral("ID"), e.balkonId))
+            throw CaseError("the 8-facade balcony is not listed");
+    }
+    // The row is written back unchanged: the database gets a new record version all the same.
+    Table *cephe = dm->T_Cephe;
+    cephe->first();
+    cephe->edit();
+    cephe->setValue(QStringLiteral("YUKSEKLIK"), cephe->asInt(QStringLiteral("YUKSEKLIK")));
+    cephe->post();
+    return ctx.time([&] { dm->IBTr.CommitRetaining(); });
+}
