@@ -32,8 +32,8 @@ public:
     virtual bool eof() const = 0;
     virtual int recordCount() const = 0;
 
-    // Value of a field in the current row; an invalid QVariant when there is no current row.
-    // Blob fields give a QByteArray.
+    // Value of a field in the current row (after the last row: still the last row's); an
+    // invalid QVariant when there is no row at all. Blob fields give a QByteArray.
     virtual QVariant fieldValue(const QString &field) const = 0;
 };
 
@@ -53,7 +53,7 @@ public:
     bool eof() const override { return eof_; }
     int recordCount() const override { return 1; }
     QVariant fieldValue(const QString &field) const override {
-        return eof_ || !fields_.contains(field) ? QVariant() : getter_(field);
+        return fields_.contains(field) ? getter_(field) : QVariant();
     }
 
 private:

@@ -561,6 +561,10 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     askOpenFile = [this](const QString &caption, const QString &filter) {
         return QFileDialog::getOpenFileName(this, caption, QString(), filter);
     };
+    confirm = [this](const QString &question) {
+        return QMessageBox::warning(this, windowTitle(), question,
+                                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
 
     // The field / variable picker.
     QStringList fields;
@@ -660,6 +664,13 @@ void DesignerWindow::selectObject(const QString &name) {
     if (QGraphicsRectItem *item = itemFor(name))
         item->setSelected(true);
     updating_ = false;
+    updatePanel();
+}
+
+void DesignerWindow::selectBand(int page, int band) {
+    selectedName_.clear();
+    selectedBand_ = {page, band, -1};
+    rebuildScene();
     updatePanel();
 }
 
@@ -903,9 +914,7 @@ void DesignerWindow::removeSelectedBand() {
     }
     if (!b.isValid())
         return;
-    if (QMessageBox::question(this, windowTitle(),
-                              QStringLiteral("Seçili bant ve içindeki nesneler silinecek.\r\n"
-                                             "Emin misiniz?")) != QMessageBox::Yes)
+    if (!confirm(QStringLiteral("Seçili bant ve içindeki nesneler silinecek.\r\nEmin misiniz?")))
         return;
     selectedBand_ = DesignPath();
     selectedName_.clear();

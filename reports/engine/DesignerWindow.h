@@ -49,8 +49,9 @@ public:
     QGraphicsRectItem *itemFor(const QString &objectName) const;
     QString selectedObjectName() const;
 
-    // File choosers; tests replace them.
+    // File chooser and Yes/No question; tests replace them.
     std::function<QString(const QString &caption, const QString &filter)> askOpenFile;
+    std::function<bool(const QString &question)> confirm;
 
     // Called by the scene items when the mouse has moved or resized an object.
     void objectGeometryEdited(const DesignPath &path, const QRectF &rectMm);
@@ -64,6 +65,7 @@ public slots:
     void deleteSelected();
     void addBand(int kind); // BandKind
     void removeSelectedBand();
+    void selectBand(int page, int band);
     void editPageSettings();
 
 private:

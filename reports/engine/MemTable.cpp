@@ -208,8 +208,10 @@ QVariant MemTable::value(const QString &field) const {
 }
 
 QVariant MemTable::fieldValue(const QString &field) const {
+    // Past the last row the cursor still stands on it, so a footer after a data band reads
+    // the last row's values.
     const int i = fieldIndex(field);
-    if (i < 0 || eof_ || current_ < 0)
+    if (i < 0 || current_ < 0)
         return QVariant();
     return rows_[current_][i];
 }

@@ -285,3 +285,24 @@ void PreviewWindow::showError(const QString &text) {
 }
 
 } // namespace vc::reports
+
+#include "reports/engine/Report.h"
+
+namespace vc::reports {
+
+void showPrepared(const Report &report, QWidget *parent) {
+    PreviewWindow w(report.prepared(), parent);
+    w.exec();
+}
+
+void prepareAndShow(Report &report, QWidget *parent) {
+    report.prepare(true);
+    showPrepared(report, parent);
+}
+
+bool exportPreparedToPdf(const Report &report, QWidget *parent) {
+    PreviewWindow w(report.prepared(), parent);
+    return w.exportToPdf();
+}
+
+} // namespace vc::reports

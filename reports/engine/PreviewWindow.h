@@ -66,3 +66,18 @@ private:
 };
 
 } // namespace vc::reports
+
+namespace vc::reports {
+
+class Report;
+
+// The engine operations the reports use from their windows.
+// Shows the prepared pages in the modal preview.
+void showPrepared(const Report &report, QWidget *parent = nullptr);
+// Prepares (earlier pages cleared) and shows in one step.
+void prepareAndShow(Report &report, QWidget *parent = nullptr);
+// Asks for the target file (no overwrite prompt) and exports the prepared pages to PDF;
+// false when cancelled or failed (a failure is shown).
+bool exportPreparedToPdf(const Report &report, QWidget *parent = nullptr);
+
+} // namespace vc::reports

@@ -53,6 +53,13 @@ public:
                 for (const ReportObject &o : b.objects)
                     if (o.kind == ObjectKind::SubReport)
                         subPages.insert(o.subPage);
+        // Every data set a data band walks starts on its first row, so titles printed before
+        // the data show the first row.
+        for (const Page &p : t_.pages)
+            for (const Band &b : p.bands)
+                if (b.kind == BandKind::MasterData)
+                    if (DataSet *ds = dataSets_.value(b.dataSet.toLower()))
+                        ds->first();
         for (const Page &p : t_.pages)
             if (!subPages.contains(p.name))
                 layoutPage(p);

@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(bands.size(), 3);
         QCOMPARE(bands.first().kind, BandKind::ReportTitle);
         QCOMPARE(bands.last().kind, BandKind::PageFooter);
+
+        // Removing a band asks first; "No" keeps it.
+        w.selectBand(0, 1);
+        QString asked;
+        w.confirm = [&](const QString &q) {
+            asked = q;
+            return false;
+        };
+        w.removeSelectedBand();
+        QVERIFY(asked.contains("Emin misiniz?"));
+        QCOMPARE(w.workingTemplate().pages[0].bands.size(), 3);
+        w.confirm = [](const QString &) { return true; };
+        w.removeSelectedBand();
+        QCOMPARE(w.workingTemplate().pages[0].bands.size(), 2);
+        QVERIFY(!w.workingTemplate().findObject("Memo1")); // it lived in the data band
+        QVERIFY(w.workingTemplate().findObject("Picture1") == nullptr);
     }
 };
 

@@ -54,6 +54,22 @@ private slots:
         QCOMPARE(countTexts(doc.pages[1], "r"), 50);
     }
 
+    void titleSeesTheFirstRowAndSummaryTheLast() {
+        auto t = numbered("T", 3);
+        t->last(); // wherever the cursor was left
+        ReportTemplate tpl = listTemplate();
+        tpl.pages[0].bands.prepend(
+            band(BandKind::ReportTitle, "Title", 5, {memo("T", 0, 0, 50, 5, "ilk [T.\"N\"]")}));
+        tpl.pages[0].bands << band(BandKind::ReportSummary, "Sum", 5,
+                                   {memo("S", 0, 0, 50, 5, "son [T.\"N\"]")});
+        Report r;
+        r.setTemplate(tpl);
+        r.addDataSet(t.get());
+        r.prepare();
+        QCOMPARE(findText(r.prepared(), "ilk r1").page, 0);
+        QCOMPARE(findText(r.prepared(), "son r3").page, 0);
+    }
+
     void columnsFillInNewspaperOrder() {
         auto t = numbered("T", 130);
         ReportTemplate tpl;

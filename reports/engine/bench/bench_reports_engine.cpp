@@ -1,0 +1,124 @@
+// Timing harness (not a test): 10,000 rows in a 4-column layout prepared, then exported to
+// PDF and to XLSX. Prints the time of each step and the peak memory.
+//
+//   QT_QPA_PLATFORM=offscreen ./bench_reports_engine [rows] [output folder]
+#include "reports/engine/MemTable.h"
+#include "reports/engine/PdfExport.h"
+#include "reports/engine/Report.h"
+#include "reports/engine/XlsxExport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+using namespace vc::reports;
+
+namespace {
+
+ReportObject cell(const QString &name, double left, double width, const QString &text, bool bold,
+                  HAlign align) {
+    ReportObject o;
+    o.name = name;
+    o.left = left;
+    o.width = width;
+    o.height = 5;
+    o.text = text;
+    o.font.bold = bold;
+    o.hAlign = align;
+    o.vAlign = VAlign::Center;
+    o.wordWrap = false;
+    return o;
+}
+
+long peakKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    const int rows = argc > 1 ? atoi(argv[1]) : 10000;
+    const QString dir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
+
+    MemTable t(QStringLiteral("T_Olcu"), {{QStringLiteral("SIRANO"), FieldType::Integer},
+                                          {QStringLiteral("BAZANO"), FieldType::String, 30},
+                                          {QStringLiteral("BAZAOLCU"), FieldType::String, 50},
+                                          {QStringLiteral("CAMGENISLIK"), FieldType::String, 30},
+                                          {QStringLiteral("CAMYUKSEKLIK"), FieldType::String, 20}});
+    t.setIndexField(QStringLiteral("SIRANO"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 1; i <= rows; ++i) {
+        t.append();
+        t.setValue(QStringLiteral("SIRANO"), i);
+        t.setValue(QStringLiteral("BAZANO"), QStringLiteral("%1.").arg(i % 9 + 1));
+        t.setValue(QStringLiteral("BAZAOLCU"), QString::number(1000 + i % 700));
+        t.setValue(QStringLiteral("CAMGENISLIK"), QString::number(700 + i % 90));
+        t.setValue(QStringLiteral("CAMYUKSEKLIK"), QStringLiteral("2390"));
+        t.post();
+    }
+    const qint64 fill = timer.restart();
+
+    ReportTemplate tpl;
+    Page page = defaultPage(QStringLiteral("Page1"));
+    page.landscape = true;
+    page.marginLeft = page.marginTop = page.marginRight = page.marginBottom = 5;
+    page.columns = 4;
+    page.columnWidth = 71.75;
+    Band header;
+    header.kind = BandKind::PageHeader;
+    header.name = QStringLiteral("Header");
+    header.height = 8;
+    header.objects << cell(QStringLiteral("H"), 0, 200,
+                           QStringLiteral("Sayfa [Page#] / [TotalPages#]"), true, HAlign::Left);
+    Band data;
+    data.name = QStringLiteral("Data");
+    data.dataSet = QStringLiteral("T_Olcu");
+    data.height = 5;
+    data.objects << cell(QStringLiteral("A"), 0, 8, QStringLiteral("[T_Olcu.\"BAZANO\"]"), false,
+                         HAlign::Left);
+    data.objects << cell(QStringLiteral("B"), 8, 16, QStringLiteral("[T_Olcu.\"BAZAOLCU\"]"), true,
+                         HAlign::Center);
+    ReportObject glass = cell(QStringLiteral("C"), 24, 30, QString(), true, HAlign::Center);
+    glass.beforePrintText =
+        QStringLiteral("IIF(T_Olcu.\"CAMYUKSEKLIK\" <> '', T_Olcu.\"CAMGENISLIK\" "
+                       "+ ' x ' + T_Olcu.\"CAMYUKSEKLIK\", '')");
+    data.objects << glass;
+    data.objects << cell(QStringLiteral("D"), 54, 17, QStringLiteral("[T_Olcu.\"SIRANO\"]"), false,
+                         HAlign::Right);
+    page.bands << header << data;
+    tpl.pages << page;
+
+    Report report;
+    report.setTemplate(tpl);
+    report.addDataSet(&t);
+    timer.restart();
+    report.prepare();
+    const qint64 prepare = timer.restart();
+    QString error;
+    const QString pdf = QDir(dir).filePath(QStringLiteral("bench_reports.pdf"));
+    const QString xlsx = QDir(dir).filePath(QStringLiteral("bench_reports.xlsx"));
+    if (!exportPdf(report.prepared(), pdf, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const qint64 pdfMs = timer.restart();
+    if (!exportXlsx(report.prepared(), xlsx, &error))
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    const qint64 xlsxMs = timer.restart();
+    std::printf("rows %d, pages %lld\nfill %lld ms\nprepare %lld ms\npdf %lld ms (%lld bytes)\n"
+                "xlsx %lld ms (%lld bytes)\npeak memory %ld kB\n",
+                rows, static_cast<long long>(report.prepared().pages.size()),
+                static_cast<long long>(fill), static_cast<long long>(prepare),
+                static_cast<long long>(pdfMs), static_cast<long long>(QFile(pdf).size()),
+                static_cast<long long>(xlsxMs), static_cast<long long>(QFile(xlsx).size()),
+                peakKb());
+    return 0;
+}
