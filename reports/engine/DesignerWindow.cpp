@@ -153,14 +153,10 @@ public:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override {
         if (change == ItemPositionChange)
             return QPointF(snap(value.toPointF().x()), snap(value.toPointF().y()));
-        if (change == ItemSelectedHasChanged && value.toBool())
-            w_->selectObject(o_.name);
         return QGraphicsRectItem::itemChange(change, value);
     }
 
     void mousePressEvent(QGraphicsSceneMouseEvent *e) override {
-        startPos_ = pos();
-        startRect_ = rect();
         const QPointF corner = rect().bottomRight();
         resizing_ = o_.kind != ObjectKind::Line && e->button() == Qt::LeftButton &&
                     std::abs(e->pos().x() - corner.x()) <= HandleMm &&
@@ -185,15 +181,29 @@ public:
         if (!resizing_)
             QGraphicsRectItem::mouseReleaseEvent(e);
         resizing_ = false;
-        if (pos() == startPos_ && rect() == startRect_)
+        // Every selected object moves with the mouse; collect all that changed.
+        QList<QPair<DesignPath, QRectF>> edits;
+        QList<QGraphicsItem *> items = scene()->selectedItems();
+        if (!items.contains(this))
+            items << this;
+        for (QGraphicsItem *i : items)
+            if (auto *o = dynamic_cast<DesignObjectItem *>(i); o && o->edited())
+                edits << qMakePair(o->path_, o->editedRect());
+        if (edits.isEmpty())
             return;
-        QRectF r(pos(), rect().size());
-        if (o_.kind == ObjectKind::Line)
-            r = QRectF(pos(), QSizeF(o_.width, o_.height));
         // The scene is rebuilt after the edit; leave this item's event handler first.
         QMetaObject::invokeMethod(
-            w_, [w = w_, path = path_, r] { w->objectGeometryEdited(path, r); },
-            Qt::QueuedConnection);
+            w_, [w = w_, edits] { w->objectsGeometryEdited(edits); }, Qt::QueuedConnection);
+    }
+
+    bool edited() const {
+        return pos() != QPointF(o_.left, o_.top) ||
+               (o_.kind != ObjectKind::Line && rect().size() != QSizeF(o_.width, o_.height));
+    }
+    QRectF editedRect() const {
+        if (o_.kind == ObjectKind::Line)
+            return QRectF(pos(), QSizeF(o_.width, o_.height));
+        return QRectF(pos(), rect().size());
     }
 
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override {
@@ -289,8 +299,6 @@ private:
     DesignerWindow *w_;
     DesignPath path_;
     ReportObject o_;
-    QPointF startPos_;
-    QRectF startRect_;
     bool resizing_ = false;
 };
 
@@ -770,22 +778,23 @@ void DesignerWindow::change(const QString &what, const std::function<void(Report
                                      select.isEmpty() ? selectedName_ : select, mergeId));
 }
 
-void DesignerWindow::objectGeometryEdited(const DesignPath &path, const QRectF &r) {
-    if (path.page >= template_.pages.size() ||
-        path.band >= template_.pages[path.page].bands.size() ||
-        path.object >= template_.pages[path.page].bands[path.band].objects.size())
-        return;
-    const QString name = template_.pages[path.page].bands[path.band].objects[path.object].name;
-    change(
-        QStringLiteral("Taşı"),
-        [path, r](ReportTemplate &t) {
+void DesignerWindow::objectsGeometryEdited(const QList<QPair<DesignPath, QRectF>> &edits) {
+    auto valid = [this](const DesignPath &p) {
+        return p.page < template_.pages.size() && p.band < template_.pages[p.page].bands.size() &&
+               p.object >= 0 && p.object < template_.pages[p.page].bands[p.band].objects.size();
+    };
+    for (const auto &e : edits)
+        if (!valid(e.first))
+            return;
+    change(QStringLiteral("Taşı"), [edits](ReportTemplate &t) {
+        for (const auto &[path, r] : edits) {
             ReportObject &o = t.pages[path.page].bands[path.band].objects[path.object];
             o.left = r.left();
             o.top = r.top();
             o.width = r.width();
             o.height = r.height();
-        },
-        name);
+        }
+    });
 }
 
 bool DesignerWindow::save() {

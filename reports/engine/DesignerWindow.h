@@ -53,8 +53,8 @@ public:
     std::function<QString(const QString &caption, const QString &filter)> askOpenFile;
     std::function<bool(const QString &question)> confirm;
 
-    // Called by the scene items when the mouse has moved or resized an object.
-    void objectGeometryEdited(const DesignPath &path, const QRectF &rectMm);
+    // Called by the scene items when the mouse has moved or resized objects.
+    void objectsGeometryEdited(const QList<QPair<DesignPath, QRectF>> &edits);
 
 public slots:
     bool save();

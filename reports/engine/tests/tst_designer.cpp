@@ -69,6 +69,20 @@ private slots:
         QCOMPARE(w.workingTemplate().findObject("Picture1")->width, 44.0);
         QCOMPARE(w.workingTemplate().findObject("Picture1")->height, 34.0);
 
+        // Two selected objects move together: one undo step.
+        const ReportObject m2 = *w.workingTemplate().findObject("Memo2");
+        const ReportObject m3 = *w.workingTemplate().findObject("Memo3");
+        w.itemFor("Memo2")->setSelected(true);
+        w.itemFor("Memo3")->setSelected(true);
+        const QPointF from = w.itemFor("Memo3")->mapToScene(QPointF(2.2, 2.1));
+        drag(w.view(), from, from + QPointF(0, 40));
+        QCOMPARE(w.workingTemplate().findObject("Memo2")->top, m2.top + 40);
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->top, m3.top + 40);
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->left, m3.left);
+        w.undoStack()->undo();
+        QCOMPARE(w.workingTemplate().findObject("Memo2")->top, m2.top);
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->top, m3.top);
+
         // Select the title and change its text through the property panel.
         const ReportObject before = *w.workingTemplate().findObject("Memo1");
         w.selectObject("Memo1");
