@@ -1,0 +1,262 @@
+#include "catalogue/FieldBinder.h"
+
+#include "core/Messages.h"
+#include "store/DataSource.h"
+#include "store/Table.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QIdentityProxyModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace vc::catalogue {
+
+namespace {
+
+// Calls f for a focus-out of the watched control.
+class FocusOutFilter : public QObject {
+public:
+    FocusOutFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::FocusOut)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+// A grid's view of a data source. While rows come or go, the view moves its current row by
+// itself; that move must not move the table, which is in the middle of the change.
+class GridModel : public QIdentityProxyModel {
+public:
+    GridModel(store::DataSource *source, QObject *parent) : QIdentityProxyModel(parent) {
+        // Connected before the proxy's own handlers, so the flag is up before the view hears.
+        auto up = [this] { m_changing = true; };
+        auto down = [this] { m_changing = false; };
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, up);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, down);
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, up);
+        connect(source, &QAbstractItemModel::rowsInserted, this, down);
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, up);
+        connect(source, &QAbstractItemModel::modelReset, this, down);
+        setSourceModel(source);
+    }
+    bool changing() const { return m_changing; }
+
+private:
+    bool m_changing = false;
+};
+
+} // namespace
+
+FieldBinder::FieldBinder(store::Table *table, QWidget *owner)
+    : QObject(owner), m_table(table), m_owner(owner) {
+    connect(table, &store::Table::afterScroll, this, &FieldBinder::load);
+    connect(table, &store::Table::wasReset, this, &FieldBinder::load);
+    connect(table, &store::Table::stateChanged, this, [this] {
+        if (!m_table->isEditing())
+            load();
+    });
+}
+
+bool FieldBinder::guarded(const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const store::DbError &e) {
+        Messages::error(m_owner, e.message());
+    } catch (const std::exception &e) {
+        Messages::error(m_owner, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void FieldBinder::bindLineEdit(QLineEdit *box, const QString &field) {
+    m_links.push_back(std::make_unique<Link>(Link{box, field, {}, {}, false}));
+    Link *link = m_links.back().get();
+    const int c = m_table->fieldIndex(field);
+    if (c >= 0 && m_table->field(c).type == store::ColumnType::Text && m_table->field(c).length > 0)
+        box->setMaxLength(m_table->field(c).length);
+    connect(box, &QLineEdit::textEdited, this, [this, link] { touched(link); });
+    connect(box, &QLineEdit::returnPressed, this, [this, link] { storeLink(*link); });
+    box->installEventFilter(new FocusOutFilter(box, [this, link] { storeLink(*link); }));
+    loadLink(*link);
+}
+
+void FieldBinder::bindMemo(QPlainTextEdit *memo, const QString &field) {
+    m_links.push_back(std::make_unique<Link>(Link{memo, field, {}, {}, false}));
+    Link *link = m_links.back().get();
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, link] { touched(link); });
+    memo->installEventFilter(new FocusOutFilter(memo, [this, link] { storeLink(*link); }));
+    loadLink(*link);
+}
+
+void FieldBinder::bindCheckBox(QCheckBox *box, const QString &field, const QString &checkedValue,
+                               const QString &uncheckedValue) {
+    m_links.push_back(
+        std::make_unique<Link>(Link{box, field, checkedValue, uncheckedValue, false}));
+    Link *link = m_links.back().get();
+    connect(box, &QCheckBox::clicked, this, [this, link] {
+        touched(link);
+        storeLink(*link);
+    });
+    loadLink(*link);
+}
+
+void FieldBinder::bindValueCombo(QComboBox *combo, const QString &field) {
+    m_links.push_back(std::make_unique<Link>(Link{combo, field, {}, {}, false}));
+    Link *link = m_links.back().get();
+    combo->setEditable(false);
+    connect(combo, &QComboBox::activated, this, [this, link] {
+        touched(link);
+        storeLink(*link);
+    });
+    loadLink(*link);
+}
+
+void FieldBinder::touched(Link *link) {
+    if (m_loading)
+        return;
+    link->dirty = true;
+    if (!m_table->isEditing() && !guarded([this] { m_table->edit(); }))
+        loadLink(*link);
+}
+
+void FieldBinder::loadLink(Link &link) {
+    if (!link.control)
+        return;
+    m_loading = true;
+    const QString v = m_table->isActive() ? m_table->asString(link.field) : QString();
+    if (auto *e = qobject_cast<QLineEdit *>(link.control)) {
+        e->setText(v);
+        e->setCursorPosition(0);
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(link.control)) {
+        // Lines are kept separated by CR LF; the memo shows them one per line.
+        QString shown = v;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (m->toPlainText() != shown)
+            m->setPlainText(shown);
+    } else if (auto *c = qobject_cast<QCheckBox *>(link.control)) {
+        c->setChecked(!v.isEmpty() && v == link.checkedValue);
+    } else if (auto *cb = qobject_cast<QComboBox *>(link.control)) {
+        int found = -1;
+        for (int i = 0; i < cb->count() && !v.isEmpty(); ++i)
+            if (cb->itemData(i).toString() == v)
+                found = i;
+        cb->setCurrentIndex(found);
+    }
+    link.dirty = false;
+    m_loading = false;
+}
+
+void FieldBinder::load() {
+    // While the row is being edited, a box the user has changed keeps its text.
+    const bool editing = m_table->isEditing();
+    for (auto &l : m_links)
+        if (!(editing && l->dirty))
+            loadLink(*l);
+}
+
+bool FieldBinder::storeLink(Link &link) {
+    if (!link.dirty || !link.control)
+        return true;
+    if (!m_table->isEditing() && !guarded([this] { m_table->edit(); }))
+        return false;
+    QVariant value;
+    if (auto *e = qobject_cast<QLineEdit *>(link.control)) {
+        value = e->text();
+    } else if (auto *m = qobject_cast<QPlainTextEdit *>(link.control)) {
+        QString t = m->toPlainText();
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(u'\n', QStringLiteral("\r\n"));
+        value = t;
+    } else if (auto *c = qobject_cast<QCheckBox *>(link.control)) {
+        value = c->isChecked() ? link.checkedValue : link.uncheckedValue;
+    } else if (auto *cb = qobject_cast<QComboBox *>(link.control)) {
+        value = cb->currentIndex() >= 0 ? cb->currentData().toString() : QString();
+    }
+    // The flag is cleared first: a message box taking the focus must not store twice.
+    link.dirty = false;
+    if (!guarded([&] { m_table->setValue(link.field, value); })) {
+        link.dirty = true;
+        return false;
+    }
+    return true;
+}
+
+bool FieldBinder::store() {
+    for (auto &l : m_links)
+        if (!storeLink(*l))
+            return false;
+    return true;
+}
+
+bool FieldBinder::Insert() {
+    if (!store())
+        return false;
+    return guarded([this] { m_table->insert(); });
+}
+
+bool FieldBinder::Edit() {
+    return guarded([this] { m_table->edit(); });
+}
+
+bool FieldBinder::Post() {
+    if (!store())
+        return false;
+    return guarded([this] { m_table->post(); });
+}
+
+bool FieldBinder::Cancel() {
+    for (auto &l : m_links)
+        l->dirty = false;
+    const bool ok = guarded([this] { m_table->cancel(); });
+    load();
+    return ok;
+}
+
+bool FieldBinder::Delete(const QString &confirmationText) {
+    if (m_table->isEmpty() && !m_table->isEditing()) {
+        guarded([this] { m_table->remove(); }); // reports that there is nothing to delete
+        return false;
+    }
+    if (!confirmationText.isEmpty() && !Messages::askYesNo(m_owner, confirmationText, true))
+        return false;
+    for (auto &l : m_links)
+        l->dirty = false;
+    return guarded([this] {
+        if (beforeDelete)
+            beforeDelete();
+        m_table->remove();
+        if (afterDelete)
+            afterDelete();
+    });
+}
+
+void FieldBinder::followGrid(QTableView *grid, store::DataSource *source) {
+    auto *rows = new GridModel(source, grid);
+    grid->setModel(rows);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, grid, rows](const QModelIndex &current) {
+                if (!current.isValid() || rows->changing() || m_table->recNo() == current.row() + 1)
+                    return;
+                const bool moved =
+                    store() && guarded([&] { m_table->setRecNo(current.row() + 1); });
+                if (!moved && m_table->recNo() > 0)
+                    grid->selectRow(m_table->recNo() - 1);
+            });
+    connect(m_table, &store::Table::afterScroll, grid, [this, grid] {
+        const int row = m_table->recNo() - 1;
+        if (row >= 0 && grid->currentIndex().row() != row)
+            grid->selectRow(row);
+    });
+}
+
+} // namespace vc::catalogue

@@ -1,0 +1,29 @@
+// The definitions dialog "Tanımlar": the choice lists of the settings row, one memo each.
+#pragma once
+
+#include <QDialog>
+
+namespace vc::catalogue {
+
+class FieldBinder;
+
+class TFormTanimlar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormTanimlar(QWidget *parent = nullptr);
+
+    FieldBinder *binder() const { return m_ayar; }
+
+public slots:
+    void RzBitBtn9Click(); // "Kapat"
+
+    // Closing writes the memos into the settings row without posting it: the program reads
+    // the edited lists at once, "Sakla" on the settings page stores them. A text too long for
+    // its column keeps the dialog open.
+    void done(int result) override;
+
+private:
+    FieldBinder *m_ayar = nullptr;
+};
+
+} // namespace vc::catalogue

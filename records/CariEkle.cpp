@@ -1,0 +1,149 @@
+#include "records/CariEkle.h"
+
+#include "core/Messages.h"
+#include "store/DMod.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vc::records {
+
+using store::DM;
+
+namespace {
+
+const char *const kFields[] = {"UNVAN", "YETKILI", "TELEFON", "GSM", "FAKS"};
+
+QLineEdit *lineBox(const QString &name, int maxLength) {
+    auto *e = new QLineEdit;
+    e->setObjectName(name);
+    e->setMaxLength(maxLength); // the column's width: a longer text is cut while typing
+    return e;
+}
+
+} // namespace
+
+TFormCariEkle::TFormCariEkle(bool &cariDuzelt, QWidget *parent)
+    : QDialog(parent), m_cariDuzelt(cariDuzelt) {
+    setObjectName(QStringLiteral("FormCariEkle"));
+    setWindowTitle(QStringLiteral("Cari Ekle"));
+    setModal(true);
+
+    cxTextEdit1 = lineBox(QStringLiteral("cxTextEdit1"), 100);
+    cxTextEdit2 = lineBox(QStringLiteral("cxTextEdit2"), 100);
+    cxTextEdit3 = lineBox(QStringLiteral("cxTextEdit3"), 50);
+    cxTextEdit4 = lineBox(QStringLiteral("cxTextEdit4"), 50);
+    cxTextEdit5 = lineBox(QStringLiteral("cxTextEdit5"), 50);
+    cxMemo1 = new QPlainTextEdit;
+    cxMemo1->setObjectName(QStringLiteral("cxMemo1"));
+    cxMemo1->setFixedHeight(70);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("Ünvan"), cxTextEdit1);
+    form->addRow(QStringLiteral("Yetkili"), cxTextEdit2);
+    form->addRow(QStringLiteral("Telefon"), cxTextEdit3);
+    form->addRow(QStringLiteral("GSM"), cxTextEdit4);
+    form->addRow(QStringLiteral("Faks"), cxTextEdit5);
+    form->addRow(QStringLiteral("Adres"), cxMemo1);
+    layout->addLayout(form);
+
+    auto *buttons = new QHBoxLayout;
+    RzBitBtn2 = new QPushButton(QStringLiteral("Temizle"));
+    RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
+    RzBitBtn1 = new QPushButton(QStringLiteral("Cari Ekle"));
+    RzBitBtn1->setObjectName(QStringLiteral("RzBitBtn1"));
+    RzBitBtn29 = new QPushButton(QStringLiteral("Vazgeç"));
+    RzBitBtn29->setObjectName(QStringLiteral("RzBitBtn29"));
+    for (QPushButton *b : {RzBitBtn2, RzBitBtn1, RzBitBtn29}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    connect(RzBitBtn2, &QPushButton::clicked, this, &TFormCariEkle::RzBitBtn2Click);
+    connect(RzBitBtn1, &QPushButton::clicked, this, &TFormCariEkle::RzBitBtn1Click);
+    connect(RzBitBtn29, &QPushButton::clicked, this, &TFormCariEkle::RzBitBtn29Click);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TFormCariEkle::KartiGoster() {
+    QLineEdit *boxes[] = {cxTextEdit1, cxTextEdit2, cxTextEdit3, cxTextEdit4, cxTextEdit5};
+    for (int i = 0; i < 5; ++i)
+        boxes[i]->setText(DM->T_Cari->asString(QString::fromLatin1(kFields[i])));
+    cxMemo1->setPlainText(DM->T_Cari->asString(QStringLiteral("ADRES")));
+}
+
+void TFormCariEkle::RzBitBtn2Click() {
+    for (QLineEdit *b : {cxTextEdit1, cxTextEdit2, cxTextEdit3, cxTextEdit4, cxTextEdit5})
+        b->clear();
+    cxMemo1->clear();
+}
+
+void TFormCariEkle::RzBitBtn1Click() {
+    store::Table *t = DM->T_Cari;
+    try {
+        if (!t->isEditing()) {
+            if (m_cariDuzelt)
+                t->edit();
+            else
+                t->insert();
+        }
+        QLineEdit *boxes[] = {cxTextEdit1, cxTextEdit2, cxTextEdit3, cxTextEdit4, cxTextEdit5};
+        for (int i = 0; i < 5; ++i)
+            t->setValue(QString::fromLatin1(kFields[i]), boxes[i]->text());
+        QString adres = cxMemo1->toPlainText();
+        adres.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        adres.replace(u'\n', QStringLiteral("\r\n"));
+        t->setValue(QStringLiteral("ADRES"), adres);
+        t->post();
+    } catch (const store::DbError &e) {
+        // The row stays in editing while the dialog is open, so the user can correct the text
+        // and save again; leaving the dialog discards it.
+        Messages::error(this, e.message());
+        return;
+    }
+    try {
+        // Re-read: the filter stays in force; the current card is the first one in ID order.
+        t->close();
+        t->open();
+        t->fetchAll();
+        const int idColumn = t->fieldIndex(QStringLiteral("ID"));
+        int lowest = -1;
+        for (int row = 0; row < t->fetchedCount(); ++row) {
+            const QVariant id = t->valueAt(row, idColumn);
+            if (id.isValid() && !id.isNull() &&
+                (lowest < 0 || id.toLongLong() < t->valueAt(lowest, idColumn).toLongLong()))
+                lowest = row;
+        }
+        if (lowest >= 0 && lowest + 1 != t->recNo())
+            t->setRecNo(lowest + 1);
+    } catch (const store::DbError &e) {
+        Messages::error(this, e.message());
+    }
+    m_cariDuzelt = false;
+    RzBitBtn1->setText(QStringLiteral("Cari Ekle"));
+    accept();
+}
+
+void TFormCariEkle::discardPending() {
+    if (DM && DM->T_Cari->isEditing())
+        DM->T_Cari->cancel();
+}
+
+void TFormCariEkle::RzBitBtn29Click() {
+    reject();
+}
+
+void TFormCariEkle::reject() {
+    // Leaves the mode as it is: "Cari Ekle" right after opens the dialog still in edit mode.
+    const bool mode = m_cariDuzelt;
+    discardPending();
+    m_cariDuzelt = mode;
+    QDialog::reject();
+}
+
+} // namespace vc::records

@@ -1,0 +1,434 @@
+#include "records/CustomerPage.h"
+
+#include "core/Messages.h"
+#include "records/BalkonEkle.h"
+#include "records/CariEkle.h"
+#include "store/DMod.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace vc::records {
+
+using store::DM;
+
+namespace {
+
+const QString kSilSoru = QStringLiteral("Seçili Kayıt Silinecek\r\nEmin misiniz?");
+
+// A grid's view of a data source. While rows come or go, the view moves its current row by
+// itself; that move must not move the table, which is in the middle of the change.
+class GridModel : public QIdentityProxyModel {
+public:
+    GridModel(store::DataSource *source, QObject *parent) : QIdentityProxyModel(parent) {
+        // Connected before the proxy's own handlers, so the flag is up before the view hears.
+        auto up = [this] { m_changing = true; };
+        auto down = [this] { m_changing = false; };
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, up);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, down);
+        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, up);
+        connect(source, &QAbstractItemModel::rowsInserted, this, down);
+        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, up);
+        connect(source, &QAbstractItemModel::modelReset, this, down);
+        setSourceModel(source);
+    }
+    bool changing() const { return m_changing; }
+
+private:
+    bool m_changing = false;
+};
+
+// The balcony list shows the series of a balcony by its name ("Balkon Tipi").
+class BalkonListModel : public GridModel {
+public:
+    BalkonListModel(store::DataSource *source, QObject *parent) : GridModel(source, parent) {
+        m_seriColumn = source->columnOfField(QStringLiteral("BALKONID"));
+        store::Table *seri = DM->T_Seri;
+        auto changed = [this] {
+            m_names.clear();
+            m_loaded = false;
+            if (rowCount() > 0 && m_seriColumn >= 0)
+                emit dataChanged(index(0, m_seriColumn), index(rowCount() - 1, m_seriColumn));
+        };
+        connect(seri, &store::Table::wasReset, this, changed);
+        connect(seri, &store::Table::rowsInserted, this, changed);
+        connect(seri, &store::Table::rowRemoved, this, changed);
+        connect(seri, &store::Table::rowChanged, this, changed);
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        if (role != Qt::DisplayRole || index.column() != m_seriColumn)
+            return GridModel::data(index, role);
+        const QVariant id = GridModel::data(index, Qt::EditRole);
+        if (!id.isValid() || id.isNull())
+            return QString();
+        if (!m_loaded)
+            load();
+        return m_names.value(id.toString());
+    }
+
+private:
+    void load() const {
+        store::Table *seri = DM->T_Seri;
+        m_loaded = true;
+        if (!seri->isActive())
+            return;
+        seri->fetchAll();
+        const int id = seri->fieldIndex(QStringLiteral("ID"));
+        const int name = seri->fieldIndex(QStringLiteral("ACIKLAMA"));
+        for (int row = 0; row < seri->fetchedCount(); ++row) {
+            const QString key = seri->valueAt(row, id).toString();
+            if (!m_names.contains(key))
+                m_names.insert(key, seri->valueAt(row, name).toString());
+        }
+    }
+
+    int m_seriColumn = -1;
+    mutable bool m_loaded = false;
+    mutable QHash<QString, QString> m_names;
+};
+
+void readOnlyGrid(QTableView *g) {
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSortingEnabled(false);
+    g->setDragEnabled(false);
+    g->horizontalHeader()->setSectionsMovable(false);
+    g->horizontalHeader()->setSectionsClickable(false);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+// Fills a choice box without telling anyone: filling and selecting by the program writes
+// nothing into the facades.
+void fillChoices(QComboBox *box, const QStringList &entries) {
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+}
+
+void selectChoice(QComboBox *box, const QString &text) {
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    if (box->currentIndex() < 0 && box->isEditable())
+        box->setEditText(QString());
+}
+
+void setShown(QWidget *w, bool shown) {
+    if (w)
+        w->setVisible(shown);
+}
+
+} // namespace
+
+QStringList splitLines(const QString &text) {
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageHooks &design,
+                           bool &cariDuzelt, bool &balkonDuzelt, TFormCariEkle *cariEkle,
+                           TFormBalkonEkle *balkonEkle, QWidget *owner)
+    : QObject(owner), w(widgets), d(design), m_cariDuzelt(cariDuzelt), m_balkonDuzelt(balkonDuzelt),
+      m_cariEkle(cariEkle), m_balkonEkle(balkonEkle), m_owner(owner) {
+    showModal = [](QDialog *dialog) { return dialog->exec(); };
+
+    // Customers, newest first: the cursor itself runs by ID descending, so the list shows the
+    // newest cards at once however many there are.
+    DM->DS_Cari->setColumns({{QStringLiteral("UNVAN"), QStringLiteral("Ünvan")},
+                             {QStringLiteral("YETKILI"), QStringLiteral("Yetkili")},
+                             {QStringLiteral("TELEFON"), QStringLiteral("Telefon")},
+                             {QStringLiteral("GSM"), QStringLiteral("GSM")},
+                             {QStringLiteral("FAKS"), QStringLiteral("Faks")},
+                             {QStringLiteral("ADRES"), QStringLiteral("Adres")}});
+    DM->T_Cari->setOrderBy(QStringLiteral("T.ID DESC"));
+    if (DM->T_Cari->isActive())
+        guarded([] { DM->T_Cari->open(); });
+    syncGrid(w.cxGrid1, new GridModel(DM->DS_Cari, this), DM->T_Cari);
+    for (int c = 0; c < 6; ++c)
+        w.cxGrid1->setColumnWidth(c, 150);
+
+    DM->DS_Balkon->setColumns({{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
+                               {QStringLiteral("BALKONID"), QStringLiteral("Balkon Tipi")},
+                               {QStringLiteral("TEKLIFTARIHI"), QStringLiteral("Teklif Tarihi")},
+                               {QStringLiteral("MONTAJTARIHI"), QStringLiteral("Montaj Tarihi")}});
+    syncGrid(w.cxGrid2, new BalkonListModel(DM->DS_Balkon, this), DM->T_Balkon);
+    const int widths[] = {150, 200, 120, 120};
+    for (int c = 0; c < 4; ++c)
+        w.cxGrid2->setColumnWidth(c, widths[c]);
+
+    connect(w.cxTextEdit11, &QLineEdit::textChanged, this, &CustomerPage::cxTextEdit11Change);
+    w.cxTextEdit11->setMaxLength(200);
+    const QPair<QAction *, void (CustomerPage::*)()> actions[] = {
+        {w.Dzenle1, &CustomerPage::Dzenle1Click},
+        {w.Sil1, &CustomerPage::Sil1Click},
+        {w.MenuItem1, &CustomerPage::MenuItem1Click},
+        {w.MenuItem2, &CustomerPage::MenuItem2Click}};
+    for (const auto &[action, slot] : actions) {
+        connect(action, &QAction::triggered, this, slot);
+        action->setEnabled(true);
+    }
+    const QPair<QPushButton *, void (CustomerPage::*)()> buttons[] = {
+        {w.RzBitBtn28, &CustomerPage::RzBitBtn28Click},
+        {w.RzBitBtn30, &CustomerPage::RzBitBtn30Click},
+        {w.RzBitBtn6, &CustomerPage::RzBitBtn6Click}};
+    for (const auto &[button, slot] : buttons) {
+        connect(button, &QPushButton::clicked, this, slot);
+        button->setEnabled(true);
+    }
+    connect(w.cxGrid2, &QTableView::doubleClicked, this, &CustomerPage::RzBitBtn6Click);
+}
+
+bool CustomerPage::guarded(const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const store::DbError &e) {
+        Messages::error(m_owner, e.message());
+    } catch (const std::exception &e) {
+        Messages::error(m_owner, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+void CustomerPage::syncGrid(QTableView *grid, QAbstractItemModel *model, store::Table *table) {
+    readOnlyGrid(grid);
+    grid->setModel(model);
+    auto *rows = static_cast<GridModel *>(model);
+    // Choosing a row in a grid makes it the table's current row, and the other way round.
+    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, table, rows](const QModelIndex &current) {
+                if (!current.isValid() || rows->changing() || table->recNo() == current.row() + 1)
+                    return;
+                guarded([&] { table->setRecNo(current.row() + 1); });
+            });
+    connect(table, &store::Table::afterScroll, grid, [grid, table] {
+        const int row = table->recNo() - 1;
+        if (row >= 0 && grid->currentIndex().row() != row)
+            grid->selectRow(row);
+    });
+}
+
+// --- customers -------------------------------------------------------------------------------
+
+QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params) {
+    params->clear();
+    if (text.isEmpty())
+        return {};
+    // The text travels as a bound parameter, never inside the statement. The width of the
+    // parameter is the search box's limit plus the two wildcards, so any typed text fits.
+    const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+    QStringList parts;
+    for (const char *column : {"UNVAN", "YETKILI", "TELEFON", "GSM", "FAKS"}) {
+        parts << QStringLiteral("%1 LIKE CAST(? AS VARCHAR(210))").arg(QLatin1String(column));
+        *params << pattern;
+    }
+    return parts.join(QStringLiteral(" OR "));
+}
+
+void CustomerPage::cxTextEdit11Change() {
+    QVariantList params;
+    const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params);
+    guarded([&] {
+        DM->T_Cari->setFilter(condition, params);
+        DM->T_Cari->open();
+    });
+}
+
+void CustomerPage::CariMoved() {
+    m_cariDuzelt = false;
+    if (m_cariEkle)
+        m_cariEkle->RzBitBtn1->setText(QStringLiteral("Cari Ekle"));
+    if (DM->T_Balkon->isActive() && !DM->T_Balkon->isEditing())
+        guarded([] { DM->T_Balkon->last(); });
+}
+
+void CustomerPage::BalkonMoved() {
+    m_balkonDuzelt = false;
+    if (m_balkonEkle)
+        m_balkonEkle->RzBitBtn4->setText(QStringLiteral("Balkon Ekle"));
+}
+
+void CustomerPage::RzBitBtn28Click() {
+    showModal(m_cariEkle);
+}
+
+void CustomerPage::Dzenle1Click() {
+    if (!guarded([this] { m_cariEkle->KartiGoster(); }))
+        return;
+    m_cariDuzelt = true;
+    m_cariEkle->RzBitBtn1->setText(QStringLiteral("Düzelt"));
+    showModal(m_cariEkle);
+}
+
+void CustomerPage::deleteCurrentBalkon() {
+    // Vent holes of each facade, the facades, then the balcony.
+    while (!DM->T_Cephe->isEmpty()) {
+        while (!DM->T_Menfez->isEmpty())
+            DM->T_Menfez->remove();
+        DM->T_Cephe->remove();
+    }
+    DM->T_Balkon->remove();
+}
+
+void CustomerPage::Sil1Click() {
+    if (!Messages::askYesNo(m_owner, kSilSoru, true))
+        return;
+    guarded([this] {
+        while (!DM->T_Balkon->isEmpty())
+            deleteCurrentBalkon();
+        DM->T_Cari->remove();
+        DM->IBTr.CommitRetaining();
+    });
+}
+
+// --- balconies -------------------------------------------------------------------------------
+
+void CustomerPage::RzBitBtn30Click() {
+    if (!guarded([this] { m_balkonEkle->YeniBalkonHazirla(); }))
+        return;
+    showModal(m_balkonEkle);
+}
+
+void CustomerPage::MenuItem1Click() {
+    const QVariant edited = DM->T_Balkon->value(QStringLiteral("ID"));
+    if (!guarded([this] { m_balkonEkle->BalkonuGoster(); }))
+        return;
+    m_balkonDuzelt = true;
+    m_balkonEkle->RzBitBtn4->setText(QStringLiteral("Düzelt"));
+    showModal(m_balkonEkle);
+    // Saved or not, the facades of the edited balcony carry its series.
+    guarded([&] { stampSeries(edited); });
+}
+
+void CustomerPage::stampSeries(const QVariant &balkonId) {
+    if (!balkonId.isValid() || balkonId.isNull())
+        return;
+    QVariant seri;
+    {
+        store::Statement s(DM->db(), QStringLiteral("SELECT BALKONID FROM BALKON WHERE ID = ?"));
+        s.bind(0, balkonId);
+        s.open();
+        if (!s.fetch())
+            return;
+        seri = s.value(0);
+    }
+    DM->db().exec(QStringLiteral("UPDATE CEPHE SET BALKONSISTEMI = ? WHERE BALKONID = ?"),
+                  {seri, balkonId});
+    if (DM->T_Cephe->isActive() && !DM->T_Cephe->isEditing())
+        DM->T_Cephe->refresh();
+    DM->IBTr.CommitRetaining();
+}
+
+void CustomerPage::MenuItem2Click() {
+    if (Messages::askYesNo(m_owner, kSilSoru, true))
+        guarded([this] { deleteCurrentBalkon(); });
+    guarded([] { DM->IBTr.CommitRetaining(); });
+}
+
+void CustomerPage::RzBitBtn6Click() {
+    guarded([this] { openBalkon(); });
+}
+
+void CustomerPage::openBalkon() {
+    if (DM->T_Cari->isEmpty()) {
+        Messages::information(m_owner, QStringLiteral("Cari Kart Seçin"));
+        return;
+    }
+    if (DM->T_Balkon->isEmpty()) {
+        Messages::information(m_owner, QStringLiteral("Balkon Seçin"));
+        return;
+    }
+    store::Table *balkon = DM->T_Balkon;
+    store::Table *seri = DM->T_Seri;
+
+    // The balcony's series becomes current; without one the current series stays.
+    const QString seriId = balkon->asString(QStringLiteral("BALKONID"));
+    if (!seriId.isEmpty())
+        seri->locate(QStringLiteral("ID"), seriId);
+    if (d.seriBaslik)
+        d.seriBaslik->setText(seri->asString(QStringLiteral("BASLIK")));
+    if (d.seriAciklama)
+        d.seriAciklama->setText(seri->asString(QStringLiteral("ACIKLAMA")));
+
+    // Choice lists of the facade form, then the preselection.
+    fillChoices(d.cxComboBox3, splitLines(seri->asString(QStringLiteral("CAMTIPI"))));
+    fillChoices(d.cxComboBox4, splitLines(DM->T_Ayar->asString(QStringLiteral("CAMRENGI"))));
+    fillChoices(d.cxComboBox5, splitLines(DM->T_Ayar->asString(QStringLiteral("SISTEM"))));
+    QComboBox *boxes[] = {d.cxComboBox3, d.cxComboBox4, d.cxComboBox5};
+    if (d.CamTipiIndex && !d.CamTipiIndex->isEmpty()) {
+        const QString *saved[] = {d.CamTipiIndex, d.CamRengiIndex, d.SistemIndex};
+        for (int i = 0; i < 3; ++i)
+            selectChoice(boxes[i], saved[i] ? *saved[i] : QString());
+    } else {
+        for (QComboBox *box : boxes)
+            if (box && box->count() > 0) {
+                const QSignalBlocker block(box);
+                box->setCurrentIndex(0);
+            }
+    }
+    if (d.showDesignPage)
+        d.showDesignPage();
+
+    // One tab per system found among the facades; system 1 when there is none.
+    QStringList sistemler;
+    try {
+        store::Statement s(DM->db(),
+                           QStringLiteral("SELECT DISTINCT SISTEMNO FROM CEPHE WHERE BALKONID = ? "
+                                          "ORDER BY SISTEMNO"));
+        s.bind(0, balkon->value(QStringLiteral("ID")));
+        s.open();
+        while (s.fetch())
+            sistemler << (s.isNull(0) ? QString() : s.value(0).toString());
+    } catch (const store::DbError &) {
+        sistemler.clear(); // read like ExecSQL: an error gives no rows
+    }
+    if (sistemler.isEmpty())
+        sistemler << QStringLiteral("1");
+    if (d.setSistemTabs)
+        d.setSistemTabs(sistemler);
+
+    store::Table *cephe = DM->T_Cephe;
+    if (!cephe->isEmpty()) {
+        selectChoice(d.cxComboBox3, cephe->asString(QStringLiteral("CAMCINSI")));
+        selectChoice(d.cxComboBox4, cephe->asString(QStringLiteral("CAMRENGI")));
+        selectChoice(d.cxComboBox5, cephe->asString(QStringLiteral("SISTEM")));
+    }
+
+    if (d.calculateFirstTab)
+        d.calculateFirstTab();
+    if (d.showReportPanel)
+        d.showReportPanel();
+
+    // Drawing tools offered by the series.
+    const bool katlanir = seri->asString(QStringLiteral("BALKON")) == QStringLiteral("1");
+    for (QWidget *tool : {d.SolaAcilir, d.SagaAcilir, d.Sabit, d.RzBitBtn16})
+        setShown(tool, katlanir);
+    setShown(d.HorozKulp, !katlanir && !seri->asString(QStringLiteral("HOROZKULP")).isEmpty());
+    setShown(d.MartiKulp, !katlanir && !seri->asString(QStringLiteral("MARTIKULP")).isEmpty());
+    setShown(d.SiksikKulp, !katlanir && !seri->asString(QStringLiteral("SIKSIKKULP")).isEmpty());
+    setShown(d.SolaKayar, true);
+    setShown(d.SagaKayar, true);
+
+    DM->IBTr.CommitRetaining();
+    if (d.RzBitBtn20)
+        d.RzBitBtn20->setEnabled(false);
+}
+
+} // namespace vc::records
