@@ -295,7 +295,7 @@ private:
     BandInstance buildSubReport(const Page &page, int depth) {
         BandInstance out;
         auto add = [&](const Band &b) {
-            for (const Band *band = &b; band; band = childOf(page, *band)) {
+            for (const Band *band : chain(page, b)) {
                 bool skipped = false;
                 BandInstance inst = buildBand(*band, depth, &skipped);
                 if (skipped)
@@ -320,6 +320,19 @@ private:
                 for (ds->first(); !ds->eof(); ds->next())
                     add(b);
             }
+        return out;
+    }
+
+    // A band followed by its child bands; a chain that comes back to itself stops there.
+    QList<const Band *> chain(const Page &page, const Band &band) {
+        QList<const Band *> out{&band};
+        for (const Band *c = childOf(page, band); c; c = childOf(page, *c)) {
+            if (out.contains(c)) {
+                warn(QStringLiteral("%1: child bands form a loop").arg(band.name));
+                break;
+            }
+            out << c;
+        }
         return out;
     }
 
@@ -366,10 +379,13 @@ private:
         columnBottom_ = y_;
         pageHasData_ = false;
         headersPlaced_ = withHeaders;
-        if (withHeaders)
+        if (withHeaders) {
+            inHeaders_ = true; // headers never break the page, however tall
             for (const Band &b : p.bands)
                 if (b.kind == BandKind::PageHeader)
                     placeFull(b);
+            inHeaders_ = false;
+        }
     }
 
     void finishPage() {
@@ -388,12 +404,12 @@ private:
     // A full-width band and its children at the flow position; a new page when it does not
     // fit below the content already on the page.
     void placeFull(const Band &band) {
-        for (const Band *b = &band; b; b = childOf(*page_, *b)) {
+        for (const Band *b : chain(*page_, band)) {
             bool skipped = false;
             BandInstance inst = buildBand(*b, 0, &skipped);
             if (skipped)
                 break;
-            if (y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
+            if (!inHeaders_ && y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
                 newPage(*page_, true);
                 if (b->kind == BandKind::PageHeader)
                     return;
@@ -417,7 +433,7 @@ private:
     void placeData(const Band &band) {
         const Page &p = *page_;
         const double colWidth = p.effectiveColumnWidth();
-        for (const Band *b = &band; b; b = childOf(p, *b)) {
+        for (const Band *b : chain(p, band)) {
             bool skipped = false;
             BandInstance inst = buildBand(*b, 0, &skipped);
             if (skipped)
@@ -489,6 +505,7 @@ private:
     double columnTop_ = 0, colY_ = 0, columnBottom_ = 0;
     bool pageHasData_ = false;
     bool headersPlaced_ = false;
+    bool inHeaders_ = false;
 };
 
 } // namespace

@@ -220,6 +220,32 @@ private slots:
         QVERIFY(r.warnings().join(' ').contains("Yok"));
     }
 
+    void oversizedBandsAndChildLoopsStillFinish() {
+        auto t = numbered("T", 3);
+        ReportTemplate tpl;
+        Page p = defaultPage("Page1");
+        Band header = band(BandKind::PageHeader, "Header", 200, {memo("H", 0, 0, 20, 5, "baş")});
+        header.childBand = "C1";
+        Band c1 = band(BandKind::Child, "C1", 200, {memo("C", 0, 0, 20, 5, "çocuk")});
+        c1.childBand = "C2";
+        Band c2 = band(BandKind::Child, "C2", 5);
+        c2.childBand = "C1"; // loop
+        Band data =
+            band(BandKind::MasterData, "Data", 400, {memo("D", 0, 0, 20, 5, "[T.\"N\"]")}, "T");
+        p.bands << header << c1 << c2 << data;
+        tpl.pages << p;
+        Report r;
+        r.setTemplate(tpl);
+        r.addDataSet(t.get());
+        r.prepare();
+        // The header chain fills page 1, then one oversized row per page.
+        QCOMPARE(r.prepared().pages.size(), 4);
+        QCOMPARE(findText(r.prepared(), "r1").page, 1);
+        QCOMPARE(findText(r.prepared(), "r3").page, 3);
+        QCOMPARE(countTexts(r.prepared().pages[3], "baş"), 1);
+        QVERIFY(r.warnings().join(' ').contains("loop"));
+    }
+
     void loadReplacesTemplateAndVariables() {
         Report r;
         r.setVariable("Eski", "'1'");
