@@ -53,7 +53,8 @@ struct Cell {
 };
 
 bool numberValue(const QString &text, double *value) {
-    static const QRegularExpression re(QStringLiteral(R"(^-?\d{1,15}([.,]\d+)?$)"));
+    // A leading zero marks a code or a telephone number ("05321234567"): it stays text.
+    static const QRegularExpression re(QStringLiteral(R"(^-?(0|[1-9]\d{0,14})([.,]\d+)?$)"));
     if (!re.match(text).hasMatch())
         return false;
     QString t = text;

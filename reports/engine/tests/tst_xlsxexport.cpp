@@ -77,6 +77,8 @@ private slots:
         p1.items << text(10.8, 26, 19.5, 5, "1510"); // edges within 1.5 mm snap together
         p1.items << text(30, 26, 40.4, 5, "14,563");
         p1.items << text(30, 31, 40, 10, "2450mm\n3 Adet");
+        p1.items << text(100, 20, 30, 5, "05321234567"); // a telephone number stays text
+        p1.items << text(100, 26, 30, 5, "-2.5");
         auto grey = std::make_shared<PrimitiveStyle>();
         grey->fill = QColor(192, 192, 192);
         grey->frameSides = FrameAll;
@@ -111,6 +113,8 @@ private slots:
                 m2Ref = it.key();
         }
         QVERIFY2(!bazaRef.isEmpty() && !m2Ref.isEmpty(), s.xml.constData());
+        QVERIFY(s.strings.contains("05321234567"));
+        QVERIFY(s.numbers.values().contains("-2.5"));
         QCOMPARE(column(bazaRef), column(unvan));
         QCOMPARE(column(m2Ref), column(deger));
         QCOMPARE(row(bazaRef), row(unvan) + 1);
