@@ -13,6 +13,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -405,6 +406,7 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     view_->setBackgroundBrush(QColor(160, 160, 160));
     view_->scale(ViewScale, ViewScale);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view_->installEventFilter(this);
     hRuler_ = new Ruler(view_, Qt::Horizontal);
     vRuler_ = new Ruler(view_, Qt::Vertical);
     for (QScrollBar *s : {view_->horizontalScrollBar(), view_->verticalScrollBar()})
@@ -776,6 +778,53 @@ void DesignerWindow::change(const QString &what, const std::function<void(Report
     edit(after);
     undo_->push(new TemplateSnapshot(this, what, template_, after,
                                      select.isEmpty() ? selectedName_ : select, mergeId));
+}
+
+bool DesignerWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != view_ || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    QPointF step;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        step = QPointF(-GridMm, 0);
+        break;
+    case Qt::Key_Right:
+        step = QPointF(GridMm, 0);
+        break;
+    case Qt::Key_Up:
+        step = QPointF(0, -GridMm);
+        break;
+    case Qt::Key_Down:
+        step = QPointF(0, GridMm);
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+    QList<QPair<DesignPath, QRectF>> edits;
+    for (QGraphicsItem *i : scene_->selectedItems()) {
+        auto *item = dynamic_cast<DesignObjectItem *>(i);
+        if (!item)
+            continue;
+        const ReportObject &o = item->object();
+        QRectF r(o.left, o.top, o.width, o.height);
+        if (key->modifiers() & Qt::ShiftModifier) {
+            if (o.kind == ObjectKind::Line) {
+                r.setWidth(r.width() + step.x());
+                r.setHeight(r.height() + step.y());
+            } else {
+                r.setWidth(std::max(GridMm, r.width() + step.x()));
+                r.setHeight(std::max(GridMm, r.height() + step.y()));
+            }
+        } else {
+            r.translate(step);
+        }
+        edits << qMakePair(item->path(), r);
+    }
+    if (edits.isEmpty())
+        return QDialog::eventFilter(watched, event);
+    objectsGeometryEdited(edits);
+    return true;
 }
 
 void DesignerWindow::objectsGeometryEdited(const QList<QPair<DesignPath, QRectF>> &edits) {

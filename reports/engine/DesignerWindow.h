@@ -68,6 +68,10 @@ public slots:
     void selectBand(int page, int band);
     void editPageSettings();
 
+protected:
+    // Arrow keys move the selected objects by one grid step, with Shift they resize them.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend class TemplateSnapshot;
     void apply(const ReportTemplate &t, const QString &select);

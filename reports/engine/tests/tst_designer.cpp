@@ -83,6 +83,16 @@ private slots:
         QCOMPARE(w.workingTemplate().findObject("Memo2")->top, m2.top);
         QCOMPARE(w.workingTemplate().findObject("Memo3")->top, m3.top);
 
+        // Arrow keys nudge by one grid step, Shift + arrow resizes.
+        w.selectObject("Memo3");
+        QTest::keyClick(w.view(), Qt::Key_Right);
+        QTest::keyClick(w.view(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->left, m3.left + 1);
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->height, m3.height + 1);
+        w.undoStack()->undo();
+        w.undoStack()->undo();
+        QCOMPARE(w.workingTemplate().findObject("Memo3")->left, m3.left);
+
         // Select the title and change its text through the property panel.
         const ReportObject before = *w.workingTemplate().findObject("Memo1");
         w.selectObject("Memo1");
