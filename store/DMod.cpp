@@ -127,8 +127,15 @@ void TDM::creationSequence(const QString &path) {
         return;
     }
     try {
+        // Only the statements a database still lacks are run; the others would fail silently.
+        SchemaState state;
+        try {
+            state = readSchemaState(m_db);
+        } catch (const DbError &) {
+            state = SchemaState(); // run every statement, as without the check
+        }
         runUpgrade([this](const QString &sql) { return ExecQuery(sql); },
-                   [this] { IBTr.CommitRetaining(); });
+                   [this] { IBTr.CommitRetaining(); }, &state);
         IBTr.CommitRetaining();
 
         T_Ayar->open();

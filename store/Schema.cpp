@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 static void initSchemaResources() {
     Q_INIT_RESOURCE(schema);
@@ -41,10 +42,46 @@ int sistemNoUpgradeIndex() {
     return 16;
 }
 
+bool SchemaState::applied(const QString &statement) const {
+    static const QRegularExpression create(QStringLiteral("^CREATE TABLE (\\w+) "));
+    static const QRegularExpression add(QStringLiteral("^ALTER TABLE (\\w+) ADD (\\w+) "));
+    static const QRegularExpression widen(
+        QStringLiteral("^ALTER TABLE MENFEZ ALTER COLUMN CEPHEID TYPE INTEGER$"));
+    if (const auto m = create.match(statement); m.hasMatch())
+        return items.contains(m.captured(1));
+    if (const auto m = add.match(statement); m.hasMatch())
+        return items.contains(m.captured(1) + u'.' + m.captured(2));
+    if (widen.match(statement).hasMatch())
+        return cepheIdIsInteger;
+    return false;
+}
+
+SchemaState readSchemaState(Database &db) {
+    SchemaState state;
+    Statement s(
+        db,
+        QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
+                       "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                       "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
+                       "'AYAR', 'CEPHE', 'MENFEZ')"));
+    s.open();
+    while (s.fetch()) {
+        const QString table = s.value(0).toString();
+        const QString column = s.value(1).toString();
+        state.items.insert(table);
+        state.items.insert(table + u'.' + column);
+        if (table == QLatin1String("MENFEZ") && column == QLatin1String("CEPHEID"))
+            state.cepheIdIsInteger = s.value(2).toInt() == 8; // blr_long
+    }
+    return state;
+}
+
 void runUpgrade(const std::function<bool(const QString &)> &execQuery,
-                const std::function<void()> &commit) {
+                const std::function<void()> &commit, const SchemaState *state) {
     const QStringList statements = upgradeStatements();
     for (int i = 0; i < statements.size(); ++i) {
+        if (state && state->applied(statements[i]))
+            continue;
         const bool ran = execQuery(statements[i]);
         if (i == sistemNoUpgradeIndex() && ran) {
             commit();

@@ -2,6 +2,7 @@
 // demo catalogue.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,10 +26,22 @@ QStringList upgradeStatements();
 // stored before systems existed are put into system 1.
 int sistemNoUpgradeIndex();
 
+// What of the upgrade a database already has: its tables ("CEPHE") and columns ("CEPHE.KULP"),
+// and the type of MENFEZ.CEPHEID.
+struct SchemaState {
+    QSet<QString> items;
+    bool cepheIdIsInteger = false;
+    // Whether the statement's table or column exists already, so that running it would only
+    // fail (or, for the widening, change nothing). Unknown statements count as not applied.
+    bool applied(const QString &statement) const;
+};
+SchemaState readSchemaState(Database &db);
+
 // Runs the upgrade: execQuery runs one statement and says whether it ran; commit is called
-// where the sequence commits.
+// where the sequence commits. With a schema state, statements already applied are skipped:
+// they would fail harmlessly anyway, and skipping them keeps the start quick.
 void runUpgrade(const std::function<bool(const QString &)> &execQuery,
-                const std::function<void()> &commit);
+                const std::function<void()> &commit, const SchemaState *state = nullptr);
 
 // Splits a script into statements: each ends with ';' at the end of a line; lines starting
 // with "--" are comments.

@@ -38,6 +38,7 @@ class TestStore : public QObject {
     Q_OBJECT
 private slots:
     void upgradeOfOldFile();
+    void upgradeOfPartlyUpgradedFile();
     void contaliDefault_data();
     void contaliDefault();
     void keysStartAtOneAndReuseHighest();
@@ -97,6 +98,35 @@ void TestStore::upgradeOfOldFile() {
     const QStringList statements = upgradeStatements();
     for (int i = 0; i < 18; ++i)
         QVERIFY2(!dm.ExecQuery(statements[i]), qPrintable(statements[i]));
+}
+
+void TestStore::upgradeOfPartlyUpgradedFile() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // Some columns exist already (added by hand or by an older program); SISTEMNO does not.
+    execOn(t.path(), {QStringLiteral("ALTER TABLE CEPHE ADD KULP VARCHAR(1000)"),
+                      QStringLiteral("ALTER TABLE SERI ADD CAMDANDUS INTEGER")});
+    execOn(t.path(), {QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, KULP) VALUES (1, 1, '3')")});
+    {
+        Database db;
+        db.attach(t.path(), LocalDb::user(), LocalDb::password());
+        db.startTransaction();
+        const SchemaState before = readSchemaState(db);
+        const QStringList statements = upgradeStatements();
+        QVERIFY(before.applied(statements[7]));   // CEPHE.KULP
+        QVERIFY(before.applied(statements[17]));  // SERI.CAMDANDUS
+        QVERIFY(!before.applied(statements[16])); // CEPHE.SISTEMNO
+        QVERIFY(!before.applied(statements[0]));  // VERSIYON
+        QVERIFY(!before.applied(statements[18])); // MENFEZ.CEPHEID still SMALLINT
+        db.commit();
+    }
+    TDM dm(t.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT SISTEMNO || KULP FROM CEPHE")),
+             QStringLiteral("13"));
+    const SchemaState after = readSchemaState(dm.db());
+    for (const QString &sql : upgradeStatements())
+        QVERIFY2(after.applied(sql), qPrintable(sql));
 }
 
 void TestStore::contaliDefault_data() {
