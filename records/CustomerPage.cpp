@@ -131,6 +131,26 @@ void setShown(QWidget *w, bool shown) {
         w->setVisible(shown);
 }
 
+// Whether the Turkish code page the database stores its texts in holds the character. A search
+// text with a character it cannot hold can match no card.
+bool fitsWin1254(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return true;
+    static const char16_t high[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
+                                    0x2030, 0x0160, 0x2039, 0x0152, 0x2018, 0x2019, 0x201C, 0x201D,
+                                    0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153,
+                                    0x0178, 0x011E, 0x0130, 0x015E, 0x011F, 0x0131, 0x015F};
+    for (char16_t h : high)
+        if (u == h)
+            return true;
+    // Latin-1 above 0x9F, except the six places the Turkish letters take.
+    return u >= 0xA0 && u <= 0xFF && u != 0xD0 && u != 0xDD && u != 0xDE && u != 0xF0 &&
+           u != 0xFD && u != 0xFE;
+}
+
+const QString kNoCard = QStringLiteral("1 = 0");
+
 } // namespace
 
 QStringList splitLines(const QString &text) {
@@ -231,6 +251,9 @@ QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params) {
     params->clear();
     if (text.isEmpty())
         return {};
+    for (QChar c : text)
+        if (!fitsWin1254(c))
+            return kNoCard;
     // The text travels as a bound parameter, never inside the statement. The width of the
     // parameter is the search box's limit plus the two wildcards, so any typed text fits.
     const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
@@ -245,10 +268,15 @@ QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params) {
 void CustomerPage::cxTextEdit11Change() {
     QVariantList params;
     const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params);
-    guarded([&] {
+    const bool ok = guarded([&] {
         DM->T_Cari->setFilter(condition, params);
         DM->T_Cari->open();
     });
+    // A refused condition leaves the list empty, not closed: the page stays usable.
+    if (!ok && DM->IsOpen()) {
+        DM->T_Cari->setFilter(kNoCard);
+        guarded([] { DM->T_Cari->open(); });
+    }
 }
 
 void CustomerPage::CariMoved() {

@@ -37,9 +37,10 @@ QStringList column(QTableView *grid, int c) {
 
 class TestRecords : public QObject {
     Q_OBJECT
+    std::unique_ptr<Harness> m_searchCards; // one set of cards for every search case
+
 private slots:
-    void search_data();
-    void search();
+    void cleanupTestCase() { m_searchCards.reset(); }
     void customerListNewestFirst();
     void addCardAndKeepTexts();
     void editModeSurvivesVazgec();
@@ -62,6 +63,9 @@ private slots:
     void openBalconyTools();
     void splitLines_data();
     void splitLines();
+    // Last: its cards stay for all of its cases.
+    void search_data();
+    void search();
 };
 
 // --- customers -------------------------------------------------------------------------------
@@ -82,23 +86,30 @@ void TestRecords::search_data() {
     QTest::newRow("crafted condition") << "' OR '1'='1" << QStringList{"5"};
     QTest::newRow("crafted comment") << "x' OR 1=1 --" << QStringList{};
     QTest::newRow("longer than every column") << QString(200, u'a') << QStringList{};
+    QTest::newRow("Turkish letters") << QStringLiteral("Yılmaz") << QStringList{"1"};
+    QTest::newRow("outside the code page") << QStringLiteral("日本") << QStringList{};
     QTest::newRow("cleared box lists every card") << "" << all;
 }
 
 void TestRecords::search() {
     QFETCH(QString, text);
     QFETCH(QStringList, found);
-    Harness h;
-    QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, TELEFON) VALUES (1, 'Ahmet Yılmaz', "
-                   "'0212 555 1234')"));
-    QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, YETKILI, GSM) VALUES (2, 'O''Brien Ltd', "
-                   "'Sean', '0532 111 2233')"));
-    QVERIFY(h.exec("INSERT INTO CARI (ID, ADRES) VALUES (3, 'Kadıköy')"));
-    QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, FAKS) VALUES (4, 'AHMET KAYA', "
-                   "'0216 444 9876')"));
-    QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN) VALUES (5, 'Evler '' OR ''1''=''1 Sitesi')"));
-    h.reread();
-    QCOMPARE(h.w.cxGrid1->model()->rowCount(), 5); // no filter before the first change
+    if (!m_searchCards) {
+        m_searchCards = std::make_unique<Harness>();
+        Harness &h = *m_searchCards;
+        QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, TELEFON) VALUES (1, 'Ahmet Yılmaz', "
+                       "'0212 555 1234')"));
+        QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, YETKILI, GSM) VALUES (2, 'O''Brien Ltd', "
+                       "'Sean', '0532 111 2233')"));
+        QVERIFY(h.exec("INSERT INTO CARI (ID, ADRES) VALUES (3, 'Kadıköy')"));
+        QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN, FAKS) VALUES (4, 'AHMET KAYA', "
+                       "'0216 444 9876')"));
+        QVERIFY(h.exec("INSERT INTO CARI (ID, UNVAN) VALUES (5, 'Evler '' OR ''1''=''1 Sitesi')"));
+        h.reread();
+        QCOMPARE(h.w.cxGrid1->model()->rowCount(), 5); // no filter before the first change
+    }
+    Harness &h = *m_searchCards;
+    h.answers.texts.clear();
     h.w.cxTextEdit11->setText(QStringLiteral("zz"));
     QTest::keyClick(h.w.cxTextEdit11, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
