@@ -153,6 +153,7 @@ void Table::close() {
         return;
     beginReset();
     m_stmt.reset();
+    m_cache.clear();
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_current = -1;
@@ -643,8 +644,20 @@ void Table::edit() {
     setState(TableState::Edit);
 }
 
+Statement &Table::cached(const QString &sql) {
+    // Posts repeat the same few statements (one UPDATE per set of changed columns): prepare
+    // each once. Statements stay valid across commit retaining.
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        if (m_cache.size() > 32)
+            m_cache.clear();
+        it = m_cache.emplace(sql, std::make_unique<Statement>(m_db, sql)).first;
+    }
+    return *it->second;
+}
+
 Table::Row Table::readRow(const QByteArray &dbKey) {
-    Statement s(m_db, selectSql(true));
+    Statement &s = cached(selectSql(true));
     s.bind(0, dbKey);
     s.open();
     Row r;
@@ -653,6 +666,7 @@ Table::Row Table::readRow(const QByteArray &dbKey) {
     if (s.fetch())
         for (int i = 0; i < int(m_fields.size()); ++i)
             r.values[i] = s.value(i);
+    s.close();
     return r;
 }
 
@@ -674,7 +688,7 @@ void Table::post() {
                 ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING RDB$DB_KEY").arg(m_table)
                 : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING RDB$DB_KEY")
                       .arg(m_table, cols.join(u','), marks.join(u','));
-        Statement s(m_db, sql);
+        Statement &s = cached(sql);
         s.bindAll(params);
         s.execute();
         Row r = readRow(s.value(0).toByteArray());
@@ -695,8 +709,8 @@ void Table::post() {
         }
         if (!sets.isEmpty()) {
             const QByteArray key = m_rows[size_t(m_current)].dbKey;
-            Statement s(m_db, QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?")
-                                  .arg(m_table, sets.join(QStringLiteral(", "))));
+            Statement &s = cached(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?")
+                                      .arg(m_table, sets.join(QStringLiteral(", "))));
             params << key;
             s.bindAll(params);
             s.execute();
@@ -733,7 +747,7 @@ void Table::remove() {
         throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
     if (m_current < 0)
         throw DbError(QStringLiteral("Silinecek kayıt yok."));
-    Statement s(m_db, QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
+    Statement &s = cached(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
     s.bind(0, m_rows[size_t(m_current)].dbKey);
     s.execute();
     emit aboutToRemoveRow(m_current);

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace vc::store {
@@ -137,6 +138,7 @@ private:
     void masterScrolled();
     QVariant masterValue() const;
     Row readRow(const QByteArray &dbKey);
+    Statement &cached(const QString &sql);
     QString selectSql(bool byKey) const;
     QVariant convert(const ColumnInfo &c, const QVariant &v) const;
     void setState(TableState s);
@@ -169,6 +171,7 @@ private:
     int m_insertAt = -1;
     QString m_inactiveReason;
     bool m_resetting = false;
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
 };
 
 } // namespace vc::store
