@@ -4,6 +4,7 @@
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
+#include "reports/engine/ReportCli.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 
@@ -36,7 +37,9 @@ int usage() {
              "  verdalcam-cli open --db DOSYA              veritabanını aç, güncelle, kaydet\n"
              "  verdalcam-cli calc --db DOSYA --balcony ID [--system N] [--reset]\n"
              "  verdalcam-cli seals --db DOSYA --balcony ID --system N\n"
-             "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n";
+             "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
+             "  verdalcam-cli report render --template DOSYA --data VERI.json --pdf ÇIKTI\n"
+             "  verdalcam-cli report template --default order|glass|cost --out DOSYA\n";
     err().flush();
     return 2;
 }
@@ -130,9 +133,15 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const Args a =
-        parse(QCoreApplication::arguments(), {QStringLiteral("db"), QStringLiteral("balcony"),
-                                              QStringLiteral("system"), QStringLiteral("png")});
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2 && arguments[1] == QLatin1String("report")) {
+        const int code = vc::reports::runReportCommand(arguments.mid(2), out(), err());
+        out().flush();
+        err().flush();
+        return code;
+    }
+    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
+                                     QStringLiteral("system"), QStringLiteral("png")});
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())

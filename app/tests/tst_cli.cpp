@@ -30,6 +30,7 @@ private slots:
     void createRefusesExisting();
     void openFailures();
     void databaseInUseByAnotherProgram();
+    void reportTemplateAndRender();
 };
 
 void TestCli::createDemoThenOpen() {
@@ -74,6 +75,28 @@ void TestCli::databaseInUseByAnotherProgram() {
     const Run r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("zaten çalışıyor")), qPrintable(r.err));
+}
+
+void TestCli::reportTemplateAndRender() {
+    TempDb t(false, false);
+    const QString tpl = t.dir() + QStringLiteral("/CamRapor.fr3");
+    Run r = cli({QStringLiteral("report"), QStringLiteral("template"), QStringLiteral("--default"),
+                 QStringLiteral("glass"), QStringLiteral("--out"), tpl});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QFile data(t.dir() + QStringLiteral("/data.json"));
+    QVERIFY(data.open(QIODevice::WriteOnly));
+    data.write(
+        R"({"T_Cam": [{"GENISLIK": 780, "YUKSEKLIK": 2450, "ADET": 6, "CINSI": "FÜME", "DELIKVAR": 0}]})");
+    data.close();
+    const QString pdf = t.dir() + QStringLiteral("/cam.pdf");
+    r = cli({QStringLiteral("report"), QStringLiteral("render"), QStringLiteral("--template"), tpl,
+             QStringLiteral("--data"), data.fileName(), QStringLiteral("--value"),
+             QStringLiteral("Unvani=Ali'nin Evi"), QStringLiteral("--pdf"), pdf});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    r = cli({QStringLiteral("report"), QStringLiteral("render"), QStringLiteral("--template"),
+             t.dir() + QStringLiteral("/yok.fr3")});
+    QVERIFY(r.code != 0);
 }
 
 QTEST_GUILESS_MAIN(TestCli)
