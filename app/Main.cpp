@@ -1,8 +1,14 @@
 #include "app/Main.h"
 
+#include "catalogue/Ayarlar.h"
+#include "catalogue/SeriTanim.h"
+#include "catalogue/Tanimlar.h"
 #include "core/Messages.h"
 #include "design/db/HesapDM.h"
 #include "drawing/db/CizimDM.h"
+#include "records/BalkonEkle.h"
+#include "records/CariEkle.h"
+#include "records/CustomerPage.h"
 #include "store/DMod.h"
 
 #include <QAction>
@@ -87,6 +93,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
                     findChild<QWidget *>(QLatin1String(order[i + 1])));
 
     connectDataModule();
+    createDialogs();
 }
 
 TFormMain::~TFormMain() {
@@ -372,54 +379,11 @@ QWidget *TFormMain::buildSettingsPage() {
 
 // --- data module ----------------------------------------------------------------------------
 
-void TFormMain::syncGridToTable(QTableView *g, store::Table *table) {
-    // Choosing a row in a grid makes it the table's current row.
-    connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, table](const QModelIndex &current) {
-                if (!current.isValid() || table->recNo() == current.row() + 1)
-                    return;
-                guarded([&] { table->setRecNo(current.row() + 1); });
-            });
-    connect(table, &store::Table::afterScroll, g, [g, table] {
-        const int row = table->recNo() - 1;
-        if (row >= 0 && g->currentIndex().row() != row)
-            g->selectRow(row);
-    });
-}
-
 void TFormMain::connectDataModule() {
     if (!DM)
         return;
-    auto *cari = findChild<QTableView *>(QStringLiteral("cxGrid1"));
-    DM->DS_Cari->setColumns({{QStringLiteral("UNVAN"), QStringLiteral("Ünvan")},
-                             {QStringLiteral("YETKILI"), QStringLiteral("Yetkili")},
-                             {QStringLiteral("TELEFON"), QStringLiteral("Telefon")},
-                             {QStringLiteral("GSM"), QStringLiteral("GSM")},
-                             {QStringLiteral("FAKS"), QStringLiteral("Faks")},
-                             {QStringLiteral("ADRES"), QStringLiteral("Adres")}});
-    cari->setModel(DM->DS_Cari);
-    for (int c = 0; c < 6; ++c)
-        cari->setColumnWidth(c, 150);
-    syncGridToTable(cari, DM->T_Cari);
-
-    auto *balkon = findChild<QTableView *>(QStringLiteral("cxGrid2"));
-    DM->DS_Balkon->setColumns({{QStringLiteral("ACIKLAMA"), QStringLiteral("Açıklama")},
-                               {QStringLiteral("BALKONID"), QStringLiteral("Balkon Tipi")},
-                               {QStringLiteral("TEKLIFTARIHI"), QStringLiteral("Teklif Tarihi")},
-                               {QStringLiteral("MONTAJTARIHI"), QStringLiteral("Montaj Tarihi")}});
-    balkon->setModel(DM->DS_Balkon);
-    const int widths[] = {150, 200, 120, 120};
-    for (int c = 0; c < 4; ++c)
-        balkon->setColumnWidth(c, widths[c]);
-    syncGridToTable(balkon, DM->T_Balkon);
-
-    auto showSettings = [this] {
-        findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit1"))
-            ->setText(DM->T_Ayar->asString(QStringLiteral("TESLIMGUNSURE")));
-        findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit2"))
-            ->setText(DM->T_Ayar->asString(QStringLiteral("KANATUZUNLUK")));
-    };
-    showSettings();
+    // The customer and balcony lists and the settings boxes are bound by the customer page and
+    // the settings page (createDialogs).
 
     // Moving the facade table ends the facade form's "Düzelt" mode.
     DM->OnCepheMoved = [this] {
@@ -428,6 +392,95 @@ void TFormMain::connectDataModule() {
             ->setText(QStringLiteral("Cephe Ekle"));
         findChild<QPushButton *>(QStringLiteral("RzBitBtn20"))->setEnabled(false);
     };
+}
+
+void TFormMain::createDialogs() {
+    if (!DM)
+        return;
+    // Start-up order: series, panel editor, vent holes, definitions, customer, balcony. The
+    // dialogs are windows of their own, centred on the screen; the main window owns them.
+    auto own = [this](auto *dialog) {
+        m_dialogs.emplace_back(dialog);
+        return dialog;
+    };
+    FormSeriTanim = own(new catalogue::TFormSeriTanim);
+    FormTanimlar = own(new catalogue::TFormTanimlar);
+    FormCariEkle = own(new records::TFormCariEkle(CariDuzelt));
+    FormBalkonEkle = own(new records::TFormBalkonEkle(BalkonDuzelt));
+
+    records::CustomerPageWidgets w;
+    w.cxTextEdit11 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit11"));
+    w.cxGrid1 = findChild<QTableView *>(QStringLiteral("cxGrid1"));
+    w.cxGrid2 = findChild<QTableView *>(QStringLiteral("cxGrid2"));
+    w.Dzenle1 = findChild<QAction *>(QStringLiteral("Dzenle1"));
+    w.Sil1 = findChild<QAction *>(QStringLiteral("Sil1"));
+    w.MenuItem1 = findChild<QAction *>(QStringLiteral("MenuItem1"));
+    w.MenuItem2 = findChild<QAction *>(QStringLiteral("MenuItem2"));
+    w.RzBitBtn28 = findChild<QPushButton *>(QStringLiteral("RzBitBtn28"));
+    w.RzBitBtn30 = findChild<QPushButton *>(QStringLiteral("RzBitBtn30"));
+    w.RzBitBtn6 = findChild<QPushButton *>(QStringLiteral("RzBitBtn6"));
+
+    records::DesignPageHooks d;
+    d.seriBaslik = findChild<QLabel *>(QStringLiteral("SeriBaslikLabel"));
+    d.seriAciklama = findChild<QLabel *>(QStringLiteral("SeriAciklamaLabel"));
+    d.cxComboBox3 = findChild<QComboBox *>(QStringLiteral("cxComboBox3"));
+    d.cxComboBox4 = findChild<QComboBox *>(QStringLiteral("cxComboBox4"));
+    d.cxComboBox5 = findChild<QComboBox *>(QStringLiteral("cxComboBox5"));
+    auto tool = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
+    d.SolaKayar = tool("SolaKayar");
+    d.SagaKayar = tool("SagaKayar");
+    d.SolaAcilir = tool("SolaAcilir");
+    d.SagaAcilir = tool("SagaAcilir");
+    d.Sabit = tool("Sabit");
+    d.HorozKulp = tool("HorozKulp");
+    d.MartiKulp = tool("MartiKulp");
+    d.SiksikKulp = tool("SiksikKulp");
+    d.RzBitBtn16 = tool("RzBitBtn16");
+    d.RzBitBtn20 = findChild<QPushButton *>(QStringLiteral("RzBitBtn20"));
+    d.CamTipiIndex = &CamTipiIndex;
+    d.CamRengiIndex = &CamRengiIndex;
+    d.SistemIndex = &SistemIndex;
+    d.showDesignPage = [this] { ShowPage(1); };
+    d.setSistemTabs = [this](const QStringList &list) { SetSistemTabs(list, 0); };
+    d.calculateFirstTab = [this] { BalkonHesapla(false, false); };
+    d.showReportPanel = [this] { m_leftPages->setCurrentIndex(0); };
+    CariSayfasi = new records::CustomerPage(w, d, CariDuzelt, BalkonDuzelt, FormCariEkle,
+                                            FormBalkonEkle, this);
+
+    auto *gun = findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit1"));
+    auto *kanat = findChild<QLineEdit *>(QStringLiteral("cxDBTextEdit2"));
+    AyarSayfasi = new catalogue::SettingsPage(gun, kanat, this);
+    gun->setEnabled(true);
+    kanat->setEnabled(true);
+    const QPair<const char *, void (TFormMain::*)()> buttons[] = {
+        {"RzBitBtn9", &TFormMain::RzBitBtn9Click},
+        {"RzBitBtn11", &TFormMain::RzBitBtn11Click},
+        {"RzBitBtn12", &TFormMain::RzBitBtn12Click}};
+    for (const auto &[name, slot] : buttons) {
+        auto *b = findChild<QPushButton *>(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
+        b->setEnabled(true);
+    }
+
+    // Moving the customer or balcony table ends the matching dialog's edit mode.
+    DM->OnCariMoved = [this] { CariSayfasi->CariMoved(); };
+    DM->OnBalkonMoved = [this] { CariSayfasi->BalkonMoved(); };
+}
+
+void TFormMain::RzBitBtn9Click() {
+    if (AyarSayfasi)
+        AyarSayfasi->RzBitBtn9Click();
+}
+
+void TFormMain::RzBitBtn11Click() {
+    if (FormSeriTanim)
+        FormSeriTanim->exec();
+}
+
+void TFormMain::RzBitBtn12Click() {
+    if (FormTanimlar)
+        FormTanimlar->exec();
 }
 
 // --- navigation -----------------------------------------------------------------------------

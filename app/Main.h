@@ -9,11 +9,13 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +29,16 @@ class QTableView;
 namespace vc::store {
 class Table;
 }
+namespace vc::records {
+class TFormCariEkle;
+class TFormBalkonEkle;
+class CustomerPage;
+} // namespace vc::records
+namespace vc::catalogue {
+class TFormSeriTanim;
+class TFormTanimlar;
+class SettingsPage;
+} // namespace vc::catalogue
 
 namespace vc::app {
 
@@ -80,6 +92,15 @@ public:
     void GetFitilBilgileri();
     QString Kulp; // the order report's variable "Kulp" (expression text)
 
+    // The dialogs, created hidden at start-up (none without a data module).
+    catalogue::TFormSeriTanim *FormSeriTanim = nullptr;
+    catalogue::TFormTanimlar *FormTanimlar = nullptr;
+    records::TFormCariEkle *FormCariEkle = nullptr;
+    records::TFormBalkonEkle *FormBalkonEkle = nullptr;
+    // The work behind the customer page and the settings boxes.
+    records::CustomerPage *CariSayfasi = nullptr;
+    catalogue::SettingsPage *AyarSayfasi = nullptr;
+
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
     void RzBitBtn5Click();  // "Kapat"
@@ -88,6 +109,9 @@ public slots:
     void RzBitBtn14Click(); // "Geri" on "Çizim": left panel "Rapor"
     void cxTabControl1Change();
     void ToolButtonClick(QAbstractButton *button);
+    void RzBitBtn9Click();  // "Sakla": posts the settings row
+    void RzBitBtn11Click(); // "Seri Tanımları"
+    void RzBitBtn12Click(); // "Genel Tanımlar"
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,12 +125,14 @@ private:
     // stays usable.
     void guarded(const std::function<void()> &action);
     void connectDataModule();
-    void syncGridToTable(QTableView *grid, vc::store::Table *table);
+    // Creates the hidden dialogs in start-up order and wires the pages that use them.
+    void createDialogs();
 
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_leftPages = nullptr;
     QButtonGroup *m_tools = nullptr;
     bool m_shownOnce = false;
+    std::vector<std::unique_ptr<QDialog>> m_dialogs; // in creation order
 };
 
 // The one main window (null while none exists).
