@@ -382,24 +382,45 @@ bool Table::locate(const QStringList &fields, const QVariantList &values) {
             throw DbError(QStringLiteral("'%1' alanı bulunamadı.").arg(f));
         cols.push_back(c);
     }
+    // The wanted values are converted once, not once per row.
+    struct Want {
+        bool null = false;
+        bool numeric = false;
+        double number = 0;
+        QString text;
+    };
+    std::vector<Want> wants(cols.size());
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const QVariant &v = values[int(k)];
+        Want &w = wants[k];
+        w.text = v.isValid() && !v.isNull() ? v.toString() : QString();
+        w.null = w.text.isEmpty();
+        w.numeric = isNumericType(m_fields[size_t(cols[k])].type);
+        if (w.numeric && !w.null) {
+            bool ok = false;
+            w.number = w.text.trimmed().toDouble(&ok);
+            if (!ok)
+                return false; // a number column never holds this text
+        }
+    }
     auto matches = [&](const Row &r) {
         for (size_t k = 0; k < cols.size(); ++k) {
             const QVariant &have = r.values[cols[k]];
-            const QVariant &want = values[int(k)];
-            const ColumnInfo &c = m_fields[size_t(cols[k])];
-            const bool haveNull = !have.isValid() || have.toString().isEmpty();
-            const bool wantNull = !want.isValid() || want.isNull() || want.toString().isEmpty();
-            if (haveNull || wantNull) {
-                if (haveNull != wantNull)
+            const Want &w = wants[k];
+            const bool haveNull =
+                !have.isValid() || have.isNull() ||
+                (have.typeId() == QMetaType::QString && have.toString().isEmpty());
+            if (haveNull || w.null) {
+                if (haveNull != w.null)
                     return false;
                 continue;
             }
-            if (isNumericType(c.type)) {
-                bool ok = false;
-                const double w = want.toString().trimmed().toDouble(&ok);
-                if (!ok || have.toDouble() != w)
+            if (w.numeric) {
+                if (have.toDouble() != w.number)
                     return false;
-            } else if (have.toString() != want.toString()) {
+            } else if (have.typeId() == QMetaType::QString
+                           ? *static_cast<const QString *>(have.constData()) != w.text
+                           : have.toString() != w.text) {
                 return false;
             }
         }
@@ -723,6 +744,39 @@ void Table::post() {
     setState(TableState::Browse);
     for (Table *d : m_details)
         d->masterScrolled();
+}
+
+void Table::updateRow(int row, const QList<QPair<QString, QVariant>> &values) {
+    requireActive();
+    if (isEditing())
+        throw DbError(QStringLiteral("%1 düzenleme kipinde.").arg(objectName()));
+    if (m_table.isEmpty())
+        throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
+    if (row < 0 || row >= int(m_rows.size()))
+        throw DbError(QStringLiteral("%1: %2. kayıt yok.").arg(objectName()).arg(row + 1));
+    QStringList sets;
+    QVariantList params;
+    std::vector<int> columns;
+    for (const auto &[name, value] : values) {
+        const int c = fieldIndex(name);
+        if (c < 0)
+            throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
+        sets << m_fields[size_t(c)].name + QStringLiteral(" = ?");
+        params << convert(m_fields[size_t(c)], value);
+        columns.push_back(c);
+    }
+    if (sets.isEmpty())
+        return;
+    const QByteArray key = m_rows[size_t(row)].dbKey;
+    Statement &s = cached(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?")
+                              .arg(m_table, sets.join(QStringLiteral(", "))));
+    params << key;
+    s.bindAll(params);
+    s.execute();
+    // The values are already in the column's type: keep them without reading the row back.
+    for (size_t k = 0; k < columns.size(); ++k)
+        m_rows[size_t(row)].values[columns[k]] = params[int(k)];
+    emit rowChanged(row);
 }
 
 void Table::cancel() {

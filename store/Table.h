@@ -105,6 +105,10 @@ public:
     void post();
     void cancel();
     void remove(); // deletes the current row
+    // Writes values into fetched row `row` (0-based) and posts them at once, without moving
+    // the cursor (no scroll events, details not re-read). Values are converted as setValue
+    // converts them; on any error nothing is written. The table must not be editing.
+    void updateRow(int row, const QList<QPair<QString, QVariant>> &values);
     bool isEditing() const { return m_state == TableState::Edit || m_state == TableState::Insert; }
     // Posts a pending edit (as moving the cursor does).
     void checkBrowseMode();

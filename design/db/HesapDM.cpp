@@ -59,24 +59,20 @@ QString BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
         input.decimalSeparator = decimalSeparator;
         const BalkonHesapResult result = BalkonHesapla(input);
 
+        // Each facade is posted on its own, in place: the cursor does not wander through the
+        // rows (no scroll events, vent holes not re-read for every facade).
+        const int idColumn = cephe.fieldIndex(QStringLiteral("ID"));
         for (const CepheSonucu &c : result.cepheler) {
             if (!c.cleared && !c.computed)
                 continue;
-            cephe.setRecNo(c.index + 1);
-            if (cephe.asInt(QStringLiteral("ID")) != c.ID)
+            if (cephe.valueAt(c.index, idColumn).toInt() != c.ID)
                 throw DbError(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
-            if (c.cleared) {
-                cephe.edit();
-                cephe.setValue(QStringLiteral("CAMUZUNLUK"), QString());
-                cephe.post();
-            }
-            if (c.computed) {
-                cephe.edit();
-                cephe.setValue(QStringLiteral("CAMUZUNLUK"), c.CAMUZUNLUK);
-                cephe.setValue(QStringLiteral("BAZAUZUNLUK"), c.BAZAUZUNLUK);
-                cephe.setValue(QStringLiteral("CAMTOPLAM"), c.CAMTOPLAM);
-                cephe.post();
-            }
+            if (c.cleared)
+                cephe.updateRow(c.index, {{QStringLiteral("CAMUZUNLUK"), QString()}});
+            if (c.computed)
+                cephe.updateRow(c.index, {{QStringLiteral("CAMUZUNLUK"), c.CAMUZUNLUK},
+                                          {QStringLiteral("BAZAUZUNLUK"), c.BAZAUZUNLUK},
+                                          {QStringLiteral("CAMTOPLAM"), c.CAMTOPLAM}});
         }
         if (!result.ok())
             return result.message();
