@@ -52,6 +52,7 @@ private slots:
     void commitRetainingKeepsCursors();
     void ventHoleForLargeFacadeKey();
     void editAndDeleteRowsWithoutKey();
+    void updateRowInPlace();
     void openFailures_data();
     void openFailures();
     void createRefusesExistingFile();
@@ -407,6 +408,33 @@ void TestStore::editAndDeleteRowsWithoutKey() {
     QCOMPARE(dm.T_Menfez->recordCount(), 1);
     QCOMPARE(dm.T_Menfez->asInt(QStringLiteral("CAP")), 120);
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAP FROM MENFEZ")), QStringLiteral("120"));
+}
+
+void TestStore::updateRowInPlace() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID) VALUES (1)"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (1, 1)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (2, 1)"),
+                      QStringLiteral("INSERT INTO MENFEZ (CEPHEID, KANATID) VALUES (1, 3)")});
+    TDM dm(t.path());
+    int scrolls = 0;
+    connect(dm.T_Cephe, &Table::afterScroll, this, [&] { ++scrolls; });
+    dm.T_Cephe->updateRow(1, {{QStringLiteral("CAMTOPLAM"), QStringLiteral("2908")},
+                              {QStringLiteral("CAMUZUNLUK"), QStringLiteral("725\r\n")}});
+    QCOMPARE(dm.T_Cephe->recNo(), 1); // the cursor stays, details are not re-read
+    QCOMPARE(scrolls, 0);
+    QCOMPARE(dm.T_Menfez->recordCount(), 1);
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAMTOPLAM FROM CEPHE WHERE ID = 2")),
+             QStringLiteral("2908"));
+    QCOMPARE(dm.T_Cephe->valueAt(1, dm.T_Cephe->fieldIndex(QStringLiteral("CAMTOPLAM"))).toInt(),
+             2908);
+    // A value that does not convert writes nothing, not even the values before it.
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, dm.T_Cephe->updateRow(0, {{QStringLiteral("CAMTOPLAM"), 5},
+                                           {QStringLiteral("UZUNLUK"), QStringLiteral("x")}}));
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAMTOPLAM FROM CEPHE WHERE ID = 1")), QString());
 }
 
 void TestStore::openFailures_data() {
