@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QIdentityProxyModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -22,8 +23,13 @@ class FocusOutFilter : public QObject {
 public:
     FocusOutFilter(QObject *parent, std::function<void()> f) : QObject(parent), m_f(std::move(f)) {}
     bool eventFilter(QObject *, QEvent *e) override {
-        if (e->type() == QEvent::FocusOut)
-            m_f();
+        // Leaving the box stores it; the window losing the activation (another window, a
+        // message box, a popup) does not.
+        if (e->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_f();
+        }
         return false;
     }
 

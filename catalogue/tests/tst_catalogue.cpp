@@ -84,6 +84,7 @@ private slots:
     void closingCommits();
     void settingsPage_data();
     void settingsPage();
+    void leavingABoxIsReadAtOnce();
     void definitionsReadAtOnce_data();
     void definitionsReadAtOnce();
 };
@@ -363,6 +364,34 @@ void TestCatalogue::settingsPage() {
     QCOMPARE(dm.ExecSQL("SELECT TESLIMGUNSURE FROM AYAR"), stored);
     // Posted, not committed.
     QCOMPARE(committed(db.path(), "SELECT TESLIMGUNSURE FROM AYAR"), QStringLiteral("12"));
+}
+
+void TestCatalogue::leavingABoxIsReadAtOnce() {
+    TempDb db(true);
+    MessageAnswers answers;
+    store::TDM dm(db.path());
+    QWidget page;
+    auto *gun = new QLineEdit(&page);
+    auto *kanat = new QLineEdit(&page);
+    kanat->move(0, 40);
+    catalogue::SettingsPage settings(gun, kanat, &page);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    gun->setFocus();
+    gun->selectAll();
+    QTest::keyClicks(gun, QStringLiteral("5"));
+    QCOMPARE(dm.T_Ayar->asString(QStringLiteral("TESLIMGUNSURE")), QStringLiteral("12"));
+    kanat->setFocus(); // leaving the box writes it into the row being edited
+    QCOMPARE(dm.T_Ayar->asString(QStringLiteral("TESLIMGUNSURE")), QStringLiteral("5"));
+    QVERIFY(dm.T_Ayar->isEditing());
+    QCOMPARE(dm.ExecSQL("SELECT TESLIMGUNSURE FROM AYAR"), QStringLiteral("12"));
+    // A text that is not a number is refused when leaving; the value stays.
+    kanat->selectAll();
+    QTest::keyClicks(kanat, QStringLiteral("x7"));
+    gun->setFocus();
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(dm.T_Ayar->asString(QStringLiteral("KANATUZUNLUK")), QStringLiteral("700"));
 }
 
 void TestCatalogue::definitionsReadAtOnce_data() {
