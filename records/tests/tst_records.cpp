@@ -44,6 +44,7 @@ private slots:
     void customerListNewestFirst();
     void addCardAndKeepTexts();
     void editModeSurvivesVazgec();
+    void longAddressRefused();
     void deleteCardCascades_data();
     void deleteCardCascades();
     void newBalconyProposal_data();
@@ -212,6 +213,26 @@ void TestRecords::editModeSurvivesVazgec() {
     h.dm->T_Cari->first();
     QVERIFY(!h.CariDuzelt);
     QCOMPARE(dlg->RzBitBtn1->text(), QStringLiteral("Cari Ekle"));
+}
+
+void TestRecords::longAddressRefused() {
+    Harness h(false);
+    auto *dlg = h.cariEkle;
+    QCOMPARE(dlg->cxTextEdit1->maxLength(), 100); // one-line boxes cut at the column's width
+    QCOMPARE(dlg->cxTextEdit3->maxLength(), 50);
+    h.onModal = [&](QDialog *) {
+        dlg->cxTextEdit1->setText(QStringLiteral("Uzun Adresli"));
+        dlg->cxMemo1->setPlainText(QString(201, u'a'));
+        dlg->RzBitBtn1->click();
+        QCOMPARE(h.answers.count(), 1);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(h.dm->T_Cari->isEditing());
+        dlg->RzBitBtn29->click(); // leaving discards the refused card
+    };
+    h.w.RzBitBtn28->click();
+    QVERIFY(!h.dm->T_Cari->isEditing());
+    h.dm->IBTr.CommitRetaining();
+    QCOMPARE(h.count("SELECT COUNT(*) FROM CARI"), 0);
 }
 
 void TestRecords::deleteCardCascades_data() {
