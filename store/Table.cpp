@@ -111,6 +111,24 @@ void Table::openCursor() {
         m_fieldIndex.insert(m_fields[size_t(i)].name.toUpper(), i);
 }
 
+// Runs the query and fetches rows up to `upTo`, inside a reset; a failure leaves the table
+// closed (and ends the reset) before it is passed on.
+void Table::readRows(int upTo) {
+    try {
+        m_rows.clear();
+        openCursor();
+        fetchTo(upTo);
+    } catch (...) {
+        m_stmt.reset();
+        m_rows.clear();
+        m_fetchedAll = true;
+        m_current = -1;
+        m_state = TableState::Inactive;
+        endReset();
+        throw;
+    }
+}
+
 void Table::open() {
     if (isActive()) {
         // Re-opening: the details are re-read once, after the new rows are in.
@@ -123,19 +141,7 @@ void Table::open() {
         throw DbError(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
                                                  : m_inactiveReason);
     beginReset();
-    try {
-        m_rows.clear();
-        openCursor();
-        fetchTo(kBatch - 1);
-    } catch (...) {
-        m_stmt.reset();
-        m_rows.clear();
-        m_fetchedAll = true;
-        m_current = -1;
-        m_state = TableState::Inactive;
-        endReset();
-        throw;
-    }
+    readRows(kBatch - 1);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -175,19 +181,7 @@ void Table::refresh() {
         key = m_rows[size_t(m_current)].dbKey;
     const int oldIndex = m_current;
     beginReset();
-    try {
-        m_rows.clear();
-        openCursor();
-        fetchTo(std::max(kBatch - 1, oldIndex));
-    } catch (...) {
-        m_stmt.reset();
-        m_rows.clear();
-        m_fetchedAll = true;
-        m_current = -1;
-        m_state = TableState::Inactive;
-        endReset();
-        throw;
-    }
+    readRows(std::max(kBatch - 1, oldIndex));
     int found = -1;
     if (!key.isEmpty()) {
         for (;;) {

@@ -136,6 +136,7 @@ private:
     void requireActive() const;
     void requireBrowse();
     void openCursor();
+    void readRows(int upTo);
     void fetchTo(int index); // makes sure rows up to index are fetched (if they exist)
     void moveTo(int index);
     void scrolled();

@@ -8,19 +8,12 @@
 using vc::test::TempDb;
 
 namespace {
-struct Run {
-    int code = -1;
-    QString out, err;
-};
+using Run = vc::test::ProcessRun;
 
 Run cli(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral(VERDALCAM_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return vc::test::runProcess(QStringLiteral(VERDALCAM_CLI), args);
 }
+
 } // namespace
 
 class TestCli : public QObject {

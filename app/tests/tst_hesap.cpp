@@ -62,18 +62,10 @@ QString stored(vc::store::TDM &dm, int id, const char *column) {
         QStringLiteral("SELECT %1 FROM CEPHE WHERE ID = %2").arg(QLatin1String(column)).arg(id));
 }
 
-struct Run {
-    int code = -1;
-    QString out, err;
-};
+using Run = vc::test::ProcessRun;
 
 Run cli(const QStringList &args) {
-    QProcess p;
-    p.start(QStringLiteral(VERDALCAM_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return vc::test::runProcess(QStringLiteral(VERDALCAM_CLI), args);
 }
 
 } // namespace

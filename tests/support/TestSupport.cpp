@@ -3,6 +3,8 @@
 #include "store/Firebird.h"
 #include "store/Schema.h"
 
+#include <QProcess>
+
 namespace vc::test {
 
 TempDb::TempDb(bool demo, bool createFile) {
@@ -44,6 +46,22 @@ MessageAnswers::MessageAnswers() {
 
 MessageAnswers::~MessageAnswers() {
     Messages::setHandler({});
+}
+
+ProcessRun runProcess(const QString &program, const QStringList &args) {
+    QProcess p;
+    p.start(program, args);
+    ProcessRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("did not finish: ") + program;
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
 }
 
 } // namespace vc::test

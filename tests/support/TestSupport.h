@@ -46,4 +46,11 @@ private:
     std::deque<bool> m_answers;
 };
 
+// Runs a program to its end (two minutes at most) and keeps what it printed.
+struct ProcessRun {
+    int code = -1; // -1 when it crashed or did not finish
+    QString out, err;
+};
+ProcessRun runProcess(const QString &program, const QStringList &args);
+
 } // namespace vc::test
