@@ -474,8 +474,14 @@ void TFormMain::RzBitBtn9Click() {
 }
 
 void TFormMain::RzBitBtn11Click() {
-    if (FormSeriTanim)
-        FormSeriTanim->exec();
+    if (!FormSeriTanim)
+        return;
+    FormSeriTanim->exec();
+    // The series made current in the dialog stays current: the facade page names it.
+    findChild<QLabel *>(QStringLiteral("SeriBaslikLabel"))
+        ->setText(DM->T_Seri->asString(QStringLiteral("BASLIK")));
+    findChild<QLabel *>(QStringLiteral("SeriAciklamaLabel"))
+        ->setText(DM->T_Seri->asString(QStringLiteral("ACIKLAMA")));
 }
 
 void TFormMain::RzBitBtn12Click() {

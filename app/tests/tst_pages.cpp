@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -183,6 +184,7 @@ void TestPages::seriesDialogIsModalAndCommits() {
     child<QPushButton>(w, "RzBitBtn11")->click();
     QVERIFY(modal);
     QVERIFY(seri->isHidden());
+    QCOMPARE(child<QLabel>(w, "SeriAciklamaLabel")->text(), QStringLiteral("Katlanır Yeni"));
     QCOMPARE(committed(t.path(), "SELECT ACIKLAMA FROM SERI WHERE ID = 1"),
              QStringLiteral("Katlanır Yeni"));
     QCOMPARE(answers.count(), 0);
