@@ -1,6 +1,7 @@
 #include "store/Table.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -295,6 +296,8 @@ void Table::masterScrolled() {
 }
 
 void Table::moveTo(int index) {
+    if (m_changingRows)
+        return; // rows are being inserted or removed: the cursor stays where it is
     requireBrowse();
     fetchTo(index);
     if (m_rows.empty()) {
@@ -708,9 +711,12 @@ void Table::post() {
         s.execute();
         Row r = readRow(s.value(0).toByteArray());
         const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
-        emit aboutToInsertRows(at, at);
-        m_rows.insert(m_rows.begin() + at, std::move(r));
-        emit rowsInserted();
+        {
+            const QScopedValueRollback guard(m_changingRows, true);
+            emit aboutToInsertRows(at, at);
+            m_rows.insert(m_rows.begin() + at, std::move(r));
+            emit rowsInserted();
+        }
         m_current = at;
         m_eof = false;
     } else {
@@ -795,12 +801,19 @@ void Table::remove() {
         throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
     if (m_current < 0)
         throw DbError(QStringLiteral("Silinecek kayıt yok."));
+    const int row = m_current;
     Statement &s = cached(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
-    s.bind(0, m_rows[size_t(m_current)].dbKey);
+    s.bind(0, m_rows[size_t(row)].dbKey);
     s.execute();
-    emit aboutToRemoveRow(m_current);
-    m_rows.erase(m_rows.begin() + m_current);
-    emit rowRemoved();
+    {
+        // A grid may try to move the cursor while it hears of the removal: the row removed
+        // and the row current afterwards are decided here, not by the listeners.
+        const QScopedValueRollback guard(m_changingRows, true);
+        emit aboutToRemoveRow(row);
+        m_rows.erase(m_rows.begin() + row);
+        emit rowRemoved();
+    }
+    m_current = row;
     fetchTo(m_current);
     if (m_current >= int(m_rows.size()))
         m_current = int(m_rows.size()) - 1;

@@ -176,6 +176,7 @@ private:
     int m_insertAt = -1;
     QString m_inactiveReason;
     bool m_resetting = false;
+    bool m_changingRows = false;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;
 };
 

@@ -53,6 +53,7 @@ private slots:
     void ventHoleForLargeFacadeKey();
     void editAndDeleteRowsWithoutKey();
     void updateRowInPlace();
+    void removeWhileGridMovesCursor();
     void openFailures_data();
     void openFailures();
     void createRefusesExistingFile();
@@ -435,6 +436,28 @@ void TestStore::updateRowInPlace() {
         DbError, dm.T_Cephe->updateRow(0, {{QStringLiteral("CAMTOPLAM"), 5},
                                            {QStringLiteral("UZUNLUK"), QStringLiteral("x")}}));
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAMTOPLAM FROM CEPHE WHERE ID = 1")), QString());
+}
+
+void TestStore::removeWhileGridMovesCursor() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')"),
+                      QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (2, 'B')"),
+                      QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (3, 'C')")});
+    TDM dm(t.path());
+    // A listener that moves the cursor while it hears of the removal, as a grid's selection
+    // sync does.
+    connect(dm.DS_Cari, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [&] { dm.T_Cari->setRecNo(1); });
+    dm.T_Cari->setRecNo(2);
+    dm.T_Cari->remove();
+    QCOMPARE(
+        dm.ExecSQL(QStringLiteral("SELECT LIST(UNVAN) FROM (SELECT UNVAN FROM CARI ORDER BY ID)")),
+        QStringLiteral("A,C"));
+    QCOMPARE(dm.T_Cari->recordCount(), 2);
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("C"));
+    dm.T_Cari->first();
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("A"));
 }
 
 void TestStore::openFailures_data() {
