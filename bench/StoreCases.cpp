@@ -2,6 +2,8 @@
 // another customer and opening a balcony's facades.
 #include "bench/Harness.h"
 
+#include "records/CariArama.h"
+#include "records/CustomerPage.h"
 #include "store/DMod.h"
 
 #include <firebird/Interface.h>
@@ -14,19 +16,28 @@ using vc::store::TDM;
 
 namespace {
 
-const QString kSearchCondition =
-    QStringLiteral("UNVAN LIKE ? OR YETKILI LIKE ? OR TELEFON LIKE ? OR GSM LIKE ? OR FAKS LIKE ?");
+// The customer search exactly as the customer page applies it on every change of the search
+// box (records::CustomerPage::AramaKosulu): without the in-memory copy the database's LIKE over
+// UNVAN, YETKILI, TELEFON, GSM and FAKS with the text as a bound parameter; with it, the keys
+// of the few matching cards.
+void applySearch(Table *cari, const QString &text, const vc::records::CariArama *arama = nullptr) {
+    QVariantList params;
+    const QString condition = vc::records::CustomerPage::AramaKosulu(text, &params, arama);
+    cari->setFilter(condition, params);
+    cari->setOrderBy(QStringLiteral("T.ID DESC")); // the page lists the newest card first
+}
 
-// The customer search as the customer page applies it on every change of the search box: the
-// typed text as a substring of UNVAN, YETKILI, TELEFON, GSM or FAKS (the database's LIKE,
-// case-sensitive), the text travelling as a bound parameter. An empty text lists every card.
-void applySearch(Table *cari, const QString &text) {
-    if (text.isEmpty()) {
-        cari->setFilter(QString());
-    } else {
-        const QString like = QStringLiteral("%") + text + QStringLiteral("%");
-        cari->setFilter(kSearchCondition, {like, like, like, like, like});
+// The searched columns in memory, loaded once (untimed) as the page loads them while idle.
+const vc::records::CariArama *loadedSearch(Context &ctx) {
+    static std::unique_ptr<vc::records::CariArama> arama;
+    if (!arama) {
+        arama = std::make_unique<vc::records::CariArama>(ctx.dm()->db());
+        while (!arama->loadStep(5000)) {
+        }
+        if (!arama->ready())
+            throw CaseError("the searched columns could not be read");
     }
+    return arama.get();
 }
 
 // The customer list without a search, open (untimed preparation of the cases below).
@@ -77,6 +88,40 @@ VC_BENCH_CASE(searchNarrow, "search-narrow",
     return ctx.time([&] {
         applySearch(dm->T_Cari, text);
         dm->T_Cari->open();
+    });
+}
+
+VC_BENCH_CASE(searchKeystrokeMemory, "search-keystroke-mem",
+              "search keystroke with the searched columns in memory (the page's way)", 30) {
+    static size_t next = 0;
+    TDM *dm = ctx.dm();
+    const auto *arama = loadedSearch(ctx);
+    const QString text = QString::fromUtf8(kTyping[next++ % std::size(kTyping)]);
+    return ctx.time([&] {
+        applySearch(dm->T_Cari, text, arama);
+        dm->T_Cari->open();
+    });
+}
+
+VC_BENCH_CASE(searchNarrowMemory, "search-narrow-mem",
+              "narrow search keystroke with the searched columns in memory (the page's way)", 30) {
+    static size_t next = 0;
+    TDM *dm = ctx.dm();
+    const auto *arama = loadedSearch(ctx);
+    const QString text = QString::fromUtf8(kNarrow[next++ % std::size(kNarrow)]);
+    return ctx.time([&] {
+        applySearch(dm->T_Cari, text, arama);
+        dm->T_Cari->open();
+    });
+}
+
+VC_BENCH_CASE(searchLoad, "search-load", "reading the searched columns of every card into memory",
+              0) {
+    TDM *dm = ctx.dm();
+    return ctx.time([&] {
+        vc::records::CariArama arama(dm->db());
+        while (!arama.loadStep(5000)) {
+        }
     });
 }
 

@@ -1,5 +1,7 @@
 #include "records/CustomerPage.h"
 
+#include "records/CariArama.h"
+
 #include "core/Messages.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
@@ -195,6 +197,22 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
         w.cxGrid2->setColumnWidth(c, widths[c]);
 
     connect(w.cxTextEdit11, &QLineEdit::textChanged, this, &CustomerPage::cxTextEdit11Change);
+    // The searched columns are read into memory a slice at a time while the program is idle,
+    // and again after every change of a card.
+    if (DM->IsOpen()) {
+        m_arama = new CariArama(DM->db(), this);
+        m_aramaYukle = new QTimer(this);
+        m_aramaYukle->setInterval(0);
+        connect(m_aramaYukle, &QTimer::timeout, this, [this] {
+            if (m_arama->loadStep(5000))
+                m_aramaYukle->stop();
+        });
+        connect(DM->T_Cari, &store::Table::dataModified, this, [this] {
+            m_arama->invalidate();
+            m_aramaYukle->start();
+        });
+        m_aramaYukle->start();
+    }
     w.cxTextEdit11->setMaxLength(200);
     const QPair<QAction *, void (CustomerPage::*)()> actions[] = {
         {w.Dzenle1, &CustomerPage::Dzenle1Click},
@@ -248,13 +266,24 @@ void CustomerPage::syncGrid(QTableView *grid, QAbstractItemModel *model, store::
 
 // --- customers -------------------------------------------------------------------------------
 
-QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params) {
+QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params,
+                                  const CariArama *arama) {
     params->clear();
     if (text.isEmpty())
         return {};
     for (QChar c : text)
         if (!fitsWin1254(c))
             return kNoCard;
+    // Few matches: the cards are fetched by key, found in memory; many matches: the database's
+    // own search finds the first screenful at once.
+    if (arama) {
+        if (const auto ids = arama->match(text, 500)) {
+            QStringList keys;
+            for (int id : *ids)
+                keys << QString::number(id);
+            return keys.isEmpty() ? kNoCard : QStringLiteral("T.ID IN (%1)").arg(keys.join(u','));
+        }
+    }
     // The text travels as a bound parameter, never inside the statement. The width of the
     // parameter is the search box's limit plus the two wildcards, so any typed text fits.
     const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
@@ -268,7 +297,7 @@ QString CustomerPage::AramaKosulu(const QString &text, QVariantList *params) {
 
 void CustomerPage::cxTextEdit11Change() {
     QVariantList params;
-    const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params);
+    const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params, m_arama);
     const bool ok = guarded([&] {
         DM->T_Cari->setFilter(condition, params);
         DM->T_Cari->open();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <functional>
 
@@ -25,6 +26,8 @@ class Table;
 }
 
 namespace vc::records {
+
+class CariArama;
 
 class TFormCariEkle;
 class TFormBalkonEkle;
@@ -80,8 +83,10 @@ public:
     void CariMoved();   // T_Cari opened or moved
     void BalkonMoved(); // T_Balkon moved
 
-    // The customer filter for a search text; empty for none.
-    static QString AramaKosulu(const QString &text, QVariantList *params);
+    // The customer filter for a search text; empty for none. With the searched columns in
+    // memory (arama), a text few cards hold becomes a condition on their keys.
+    static QString AramaKosulu(const QString &text, QVariantList *params,
+                               const CariArama *arama = nullptr);
 
 public slots:
     void cxTextEdit11Change(); // search box
@@ -107,6 +112,8 @@ private:
     TFormCariEkle *m_cariEkle;
     TFormBalkonEkle *m_balkonEkle;
     QWidget *m_owner;
+    CariArama *m_arama = nullptr; // the searched columns in memory
+    QTimer *m_aramaYukle = nullptr;
 };
 
 } // namespace vc::records

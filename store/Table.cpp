@@ -742,6 +742,7 @@ void Table::post() {
     m_buffer.clear();
     m_modified.clear();
     setState(TableState::Browse);
+    emit dataModified();
     for (Table *d : m_details)
         d->masterScrolled();
 }
@@ -777,6 +778,7 @@ void Table::updateRow(int row, const QList<QPair<QString, QVariant>> &values) {
     for (size_t k = 0; k < columns.size(); ++k)
         m_rows[size_t(row)].values[columns[k]] = params[int(k)];
     emit rowChanged(row);
+    emit dataModified();
 }
 
 void Table::cancel() {
@@ -805,6 +807,7 @@ void Table::remove() {
     Statement &s = cached(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
     s.bind(0, m_rows[size_t(row)].dbKey);
     s.execute();
+    emit dataModified();
     {
         // A grid may try to move the cursor while it hears of the removal: the row removed
         // and the row current afterwards are decided here, not by the listeners.

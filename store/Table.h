@@ -126,6 +126,8 @@ signals:
     void rowRemoved();
     void rowChanged(int row);
     void stateChanged();
+    // Rows of the table were written: a post, a delete or updateRow succeeded.
+    void dataModified();
 
 private:
     struct Row {
