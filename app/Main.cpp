@@ -5,6 +5,7 @@
 #include "catalogue/Tanimlar.h"
 #include "core/Messages.h"
 #include "design/db/HesapDM.h"
+#include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
@@ -598,6 +599,16 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
     } catch (const store::DbError &e) {
         Messages::error(this, QStringLiteral("HATA: 0 - ") + e.message());
     }
+}
+
+void TFormMain::CizimRenkleriniAyarla() {
+    if (!DM || !DM->T_Cephe->isActive())
+        return;
+    const CizimRenkleri r = CizimRenkleriBul(DM->T_Cephe->asString(QStringLiteral("CAMRENGI")),
+                                             DM->T_Cephe->asString(QStringLiteral("SISTEM")),
+                                             DM->T_Cephe->asString(QStringLiteral("RAL")));
+    CamRengi = r.CamRengi;
+    ProfilRengi = r.ProfilRengi;
 }
 
 void TFormMain::GetFitilBilgileri() {

@@ -90,6 +90,9 @@ public:
     // Counts the seal and profile pieces of the current system into Fitil and sets the order
     // report's variable Kulp; an error becomes the window's caption.
     void GetFitilBilgileri();
+    // Sets the drawing colours from the current facade row: CamRengi from its CAMRENGI,
+    // ProfilRengi from its RAL when that is not empty, else from its SISTEM.
+    void CizimRenkleriniAyarla();
     QString Kulp; // the order report's variable "Kulp" (expression text)
 
     // The dialogs, created hidden at start-up (none without a data module).

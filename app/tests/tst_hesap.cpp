@@ -78,6 +78,7 @@ private slots:
     void unreadableStoredListIsOneMessage();
     void tabChangeRecalculatesUnlessReport();
     void sealsOfSystem();
+    void drawingColoursFromFacade();
     void cliCalcSealsDraw();
 };
 
@@ -188,6 +189,29 @@ void TestHesap::sealsOfSystem() {
     QCOMPARE(p->dm->T_Cephe->asInt(QStringLiteral("ID")), 1); // the system's last facade
     QCOMPARE(p->dm->T_Seri->asInt(QStringLiteral("ID")), 3);
     QCOMPARE(w->windowTitle(), QStringLiteral("Verdal Cam Balkon Hesaplama - "));
+}
+
+void TestHesap::drawingColoursFromFacade() {
+    TempDb t;
+    auto p = startProgram();
+    seed(*p->dm, {facade(1, 1, 3000, 2, 2, QStringLiteral(", CAMRENGI, SISTEM"),
+                         QStringLiteral(", 'BRONZ', 'SİYAH'")),
+                  facade(2, 1, 1000, 1, 0, QStringLiteral(", CAMRENGI, SISTEM, RAL"),
+                         QStringLiteral(", 'MAVİ', 'SİYAH', 3020"))});
+    TFormMain *w = p->mainWindow.get();
+    p->dm->T_Cephe->first();
+    w->CizimRenkleriniAyarla();
+    QCOMPARE(w->CamRengi, QColor(QRgb(0xCD7F32)));
+    QCOMPARE(w->ProfilRengi, QColor(Qt::black));
+    p->dm->T_Cephe->next();
+    w->CizimRenkleriniAyarla();
+    QCOMPARE(w->CamRengi, QColor(QRgb(0xADD8E6)));
+    QCOMPARE(w->ProfilRengi, QColor(QRgb(0xCC0605))); // RAL 3020 over the finish name
+    // The drawing paints the profile in ProfilRengi.
+    w->SetSistemTabs({QStringLiteral("1")});
+    w->BalkonHesapla(false, false);
+    QCOMPARE(QColor(w->Image2Resim.pixel(w->CamPos[0].R.Left - 2, w->CamPos[0].R.Top - 2)).rgb(),
+             QColor(QRgb(0xCC0605)).rgb());
 }
 
 void TestHesap::cliCalcSealsDraw() {
