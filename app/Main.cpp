@@ -344,37 +344,47 @@ QWidget *TFormMain::buildSettingsPage() {
     page->setWindowTitle(QStringLiteral("Ayarlar"));
     auto *layout = new QVBoxLayout(page);
 
+    // A column of fixed width on the left: the two settings lines, then the buttons.
+    auto *column = new QVBoxLayout;
     auto *settings = new QGroupBox;
     settings->setObjectName(QStringLiteral("AyarGroup"));
     auto *sl = new QGridLayout(settings);
-    auto *gun = edit(QStringLiteral("cxDBTextEdit1"));
-    gun->setEnabled(false);
+    auto numberBox = [](const QString &name) {
+        QLineEdit *e = edit(name);
+        e->setEnabled(false);
+        e->setFixedWidth(70);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
     sl->addWidget(label(QStringLiteral("Teslimat günü siparişten")), 0, 0);
-    sl->addWidget(gun, 0, 1);
+    sl->addWidget(numberBox(QStringLiteral("cxDBTextEdit1")), 0, 1);
     sl->addWidget(label(QStringLiteral("gün sonra")), 0, 2);
-    auto *kanat = edit(QStringLiteral("cxDBTextEdit2"));
-    kanat->setEnabled(false);
-    sl->addWidget(label(QStringLiteral("Her")), 1, 0);
-    sl->addWidget(kanat, 1, 1);
+    sl->addWidget(label(QStringLiteral("Her")), 1, 0, Qt::AlignRight);
+    sl->addWidget(numberBox(QStringLiteral("cxDBTextEdit2")), 1, 1);
     sl->addWidget(label(QStringLiteral("mm için 1 kanat oluştur")), 1, 2);
-    sl->addWidget(button(QStringLiteral("RzBitBtn9"), QStringLiteral("Sakla"), false), 2, 1);
-    layout->addWidget(settings);
+    sl->addWidget(button(QStringLiteral("RzBitBtn9"), QStringLiteral("Sakla"), false), 2, 1, 1, 2,
+                  Qt::AlignLeft);
+    column->addWidget(settings);
 
-    auto *defs = new QVBoxLayout;
-    defs->addWidget(button(QStringLiteral("RzBitBtn11"), QStringLiteral("Seri Tanımları"), false));
-    defs->addWidget(button(QStringLiteral("RzBitBtn12"), QStringLiteral("Genel Tanımlar"), false));
-    defs->addWidget(
-        button(QStringLiteral("RzBitBtn23"), QStringLiteral("Sipariş Raporu Tasarımı"), false));
-    defs->addWidget(
-        button(QStringLiteral("RzBitBtn24"), QStringLiteral("Cam Raporu Tasarımı"), false));
-    defs->addWidget(
-        button(QStringLiteral("RzBitBtn25"), QStringLiteral("Maliyet Raporu Tasarımı"), false));
-    defs->addWidget(button(QStringLiteral("RzBitBtn27"), QStringLiteral("Güncelle"), false));
+    const QPair<const char *, const char *> buttons[] = {
+        {"RzBitBtn11", "Seri Tanımları"},          {"RzBitBtn12", "Genel Tanımlar"},
+        {"RzBitBtn23", "Sipariş Raporu Tasarımı"}, {"RzBitBtn24", "Cam Raporu Tasarımı"},
+        {"RzBitBtn25", "Maliyet Raporu Tasarımı"}, {"RzBitBtn27", "Güncelle"}};
+    for (const auto &[name, caption] : buttons)
+        column->addWidget(button(QLatin1String(name), QString::fromUtf8(caption), false));
     auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
     connect(kapat, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn5Click(); }); });
-    defs->addWidget(kapat);
-    defs->addStretch(1);
-    layout->addLayout(defs, 1);
+    column->addSpacing(12);
+    column->addWidget(kapat);
+    column->addStretch(1);
+
+    auto *row = new QHBoxLayout;
+    auto *holder = new QWidget;
+    holder->setLayout(column);
+    holder->setFixedWidth(420);
+    row->addWidget(holder);
+    row->addStretch(1);
+    layout->addLayout(row, 1);
     return page;
 }
 
