@@ -38,8 +38,9 @@ int usage() {
              "  verdalcam-cli calc --db DOSYA --balcony ID [--system N] [--reset]\n"
              "  verdalcam-cli seals --db DOSYA --balcony ID --system N\n"
              "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
-             "  verdalcam-cli report render --template DOSYA --data VERI.json --pdf ÇIKTI\n"
-             "  verdalcam-cli report template --default order|glass|cost --out DOSYA\n";
+             "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
+             " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
+             "  verdalcam-cli template --default order|glass|cost --out DOSYA\n";
     err().flush();
     return 2;
 }
@@ -134,8 +135,12 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() >= 2 && arguments[1] == QLatin1String("report")) {
-        const int code = vc::reports::runReportCommand(arguments.mid(2), out(), err());
+    // Report templates: "render" and "template" (also accepted after the word "report").
+    const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
+    if (arguments.size() >= 2 && (reportWord || arguments[1] == QLatin1String("render") ||
+                                  arguments[1] == QLatin1String("template"))) {
+        const int code =
+            vc::reports::runReportCommand(arguments.mid(reportWord ? 2 : 1), out(), err());
         out().flush();
         err().flush();
         return code;

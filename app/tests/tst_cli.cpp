@@ -73,8 +73,8 @@ void TestCli::databaseInUseByAnotherProgram() {
 void TestCli::reportTemplateAndRender() {
     TempDb t(false, false);
     const QString tpl = t.dir() + QStringLiteral("/CamRapor.fr3");
-    Run r = cli({QStringLiteral("report"), QStringLiteral("template"), QStringLiteral("--default"),
-                 QStringLiteral("glass"), QStringLiteral("--out"), tpl});
+    Run r = cli({QStringLiteral("template"), QStringLiteral("--default"), QStringLiteral("glass"),
+                 QStringLiteral("--out"), tpl});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QFile data(t.dir() + QStringLiteral("/data.json"));
     QVERIFY(data.open(QIODevice::WriteOnly));
@@ -82,9 +82,9 @@ void TestCli::reportTemplateAndRender() {
         R"({"T_Cam": [{"GENISLIK": 780, "YUKSEKLIK": 2450, "ADET": 6, "CINSI": "FÜME", "DELIKVAR": 0}]})");
     data.close();
     const QString pdf = t.dir() + QStringLiteral("/cam.pdf");
-    r = cli({QStringLiteral("report"), QStringLiteral("render"), QStringLiteral("--template"), tpl,
-             QStringLiteral("--data"), data.fileName(), QStringLiteral("--value"),
-             QStringLiteral("Unvani=Ali'nin Evi"), QStringLiteral("--pdf"), pdf});
+    r = cli({QStringLiteral("render"), QStringLiteral("--template"), tpl, QStringLiteral("--data"),
+             data.fileName(), QStringLiteral("--value"), QStringLiteral("Unvani=Ali'nin Evi"),
+             QStringLiteral("--pdf"), pdf});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY(QFileInfo(pdf).size() > 1000);
     r = cli({QStringLiteral("report"), QStringLiteral("render"), QStringLiteral("--template"),
