@@ -9,8 +9,8 @@ VC_PACKAGES=(
     libxlsxwriter-dev libcurl4-openssl-dev
     # drawing and reports name "Arial": Liberation Sans is metric-compatible
     fonts-liberation2
-    # tests: PDF pages read back as text and pictures
-    poppler-utils
+    # tests: PDF pages read back as text and pictures, spreadsheets unpacked
+    poppler-utils unzip
 )
 
 vc_missing_packages() {
