@@ -309,7 +309,10 @@ QWidget *TFormMain::buildBalconyPage() {
     cl->addStretch(1);
     m_leftPages->addWidget(cizim);
     left->addWidget(m_leftPages, 1);
-    left->addWidget(button(QStringLiteral("RzBitBtn15"), QStringLiteral("Yeniden Hesapla"), false));
+    auto *yeniden = button(QStringLiteral("RzBitBtn15"), QStringLiteral("Yeniden Hesapla"), true);
+    connect(yeniden, &QPushButton::clicked, this,
+            [this] { guarded([this] { RzBitBtn15Click(); }); });
+    left->addWidget(yeniden);
     body->addLayout(left);
 
     auto *drawing = new QVBoxLayout;
@@ -562,6 +565,10 @@ void TFormMain::SetSistemTabs(const QStringList &sistemNoList, int current) {
 QString TFormMain::CurrentSistemNo() const {
     const int i = cxTabControl1->currentIndex();
     return i >= 0 && i < SistemNoList.size() ? SistemNoList[i] : QString();
+}
+
+void TFormMain::RzBitBtn15Click() {
+    BalkonHesapla(true, false);
 }
 
 void TFormMain::cxTabControl1Change() {

@@ -110,6 +110,7 @@ public slots:
     void RzBitBtn2Click();  // "Geri" on page 1
     void RzBitBtn13Click(); // "Düzenle": left panel "Çizim"
     void RzBitBtn14Click(); // "Geri" on "Çizim": left panel "Rapor"
+    void RzBitBtn15Click(); // "Yeniden Hesapla": the current system recalculated from scratch
     void cxTabControl1Change();
     void ToolButtonClick(QAbstractButton *button);
     void RzBitBtn9Click();  // "Sakla": posts the settings row

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
@@ -76,6 +77,7 @@ private slots:
     void windowCalculatesAndDraws();
     void failureStopsRunKeepsEarlierFacades();
     void unreadableStoredListIsOneMessage();
+    void yenidenHesaplaRecomputesStoredLists();
     void tabChangeRecalculatesUnlessReport();
     void sealsOfSystem();
     void drawingColoursFromFacade();
@@ -153,6 +155,21 @@ void TestHesap::unreadableStoredListIsOneMessage() {
     QCOMPARE(answers.count(), 1);
     QVERIFY2(answers.last().startsWith(QStringLiteral("HATA: 0 - ")), qPrintable(answers.last()));
     QCOMPARE(w->Image2Resim, before);
+    QCOMPARE(w->CamPosCount, 4);
+}
+
+void TestHesap::yenidenHesaplaRecomputesStoredLists() {
+    TempDb t;
+    MessageAnswers answers;
+    auto p = startProgram();
+    // Stored lists from an older series setting: kept by a plain run, redone by the button.
+    seed(*p->dm, {facade(1, 1, 3000, 2, 2, QStringLiteral(", CAMUZUNLUK, BAZAUZUNLUK"),
+                         QStringLiteral(", '1' || ASCII_CHAR(13) || ASCII_CHAR(10), '1'"))});
+    TFormMain *w = p->mainWindow.get();
+    w->SetSistemTabs({QStringLiteral("1")});
+    w->findChild<QPushButton *>(QStringLiteral("RzBitBtn15"))->click();
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(stored(*p->dm, 1, "CAMUZUNLUK"), QStringLiteral("725\r\n725\r\n725\r\n725\r\n"));
     QCOMPARE(w->CamPosCount, 4);
 }
 
