@@ -1,5 +1,7 @@
 #include "catalogue/FieldBinder.h"
 
+#include "store/ui/GridSync.h"
+
 #include "core/Messages.h"
 #include "store/DataSource.h"
 #include "store/Table.h"
@@ -35,28 +37,6 @@ public:
 
 private:
     std::function<void()> m_f;
-};
-
-// A grid's view of a data source. While rows come or go, the view moves its current row by
-// itself; that move must not move the table, which is in the middle of the change.
-class GridModel : public QIdentityProxyModel {
-public:
-    GridModel(store::DataSource *source, QObject *parent) : QIdentityProxyModel(parent) {
-        // Connected before the proxy's own handlers, so the flag is up before the view hears.
-        auto up = [this] { m_changing = true; };
-        auto down = [this] { m_changing = false; };
-        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, up);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, down);
-        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, up);
-        connect(source, &QAbstractItemModel::rowsInserted, this, down);
-        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, up);
-        connect(source, &QAbstractItemModel::modelReset, this, down);
-        setSourceModel(source);
-    }
-    bool changing() const { return m_changing; }
-
-private:
-    bool m_changing = false;
 };
 
 } // namespace
@@ -247,22 +227,10 @@ bool FieldBinder::Delete(const QString &confirmationText) {
 }
 
 void FieldBinder::followGrid(QTableView *grid, store::DataSource *source) {
-    auto *rows = new GridModel(source, grid);
-    grid->setModel(rows);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, grid, rows](const QModelIndex &current) {
-                if (!current.isValid() || rows->changing() || m_table->recNo() == current.row() + 1)
-                    return;
-                const bool moved =
-                    store() && guarded([&] { m_table->setRecNo(current.row() + 1); });
-                if (!moved && m_table->recNo() > 0)
-                    grid->selectRow(m_table->recNo() - 1);
-            });
-    connect(m_table, &store::Table::afterScroll, grid, [this, grid] {
-        const int row = m_table->recNo() - 1;
-        if (row >= 0 && grid->currentIndex().row() != row)
-            grid->selectRow(row);
-    });
+    // A pending edit is stored before the table moves; when it is refused the grid stays.
+    store::syncGridWithTable(
+        grid, new store::GridModel(source, grid), m_table,
+        [this](const std::function<void()> &move) { return store() && guarded(move); });
 }
 
 } // namespace vc::catalogue

@@ -1,6 +1,7 @@
 #include "records/CustomerPage.h"
 
 #include "records/CariArama.h"
+#include "store/ui/GridSync.h"
 
 #include "core/Messages.h"
 #include "records/BalkonEkle.h"
@@ -26,32 +27,10 @@ namespace {
 
 const QString kSilSoru = QStringLiteral("Seçili Kayıt Silinecek\r\nEmin misiniz?");
 
-// A grid's view of a data source. While rows come or go, the view moves its current row by
-// itself; that move must not move the table, which is in the middle of the change.
-class GridModel : public QIdentityProxyModel {
-public:
-    GridModel(store::DataSource *source, QObject *parent) : QIdentityProxyModel(parent) {
-        // Connected before the proxy's own handlers, so the flag is up before the view hears.
-        auto up = [this] { m_changing = true; };
-        auto down = [this] { m_changing = false; };
-        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, up);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, down);
-        connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, up);
-        connect(source, &QAbstractItemModel::rowsInserted, this, down);
-        connect(source, &QAbstractItemModel::modelAboutToBeReset, this, up);
-        connect(source, &QAbstractItemModel::modelReset, this, down);
-        setSourceModel(source);
-    }
-    bool changing() const { return m_changing; }
-
-private:
-    bool m_changing = false;
-};
-
 // The balcony list shows the series of a balcony by its name ("Balkon Tipi").
-class BalkonListModel : public GridModel {
+class BalkonListModel : public store::GridModel {
 public:
-    BalkonListModel(store::DataSource *source, QObject *parent) : GridModel(source, parent) {
+    BalkonListModel(store::DataSource *source, QObject *parent) : store::GridModel(source, parent) {
         m_seriColumn = source->columnOfField(QStringLiteral("BALKONID"));
         store::Table *seri = DM->T_Seri;
         auto changed = [this] {
@@ -68,8 +47,8 @@ public:
 
     QVariant data(const QModelIndex &index, int role) const override {
         if (role != Qt::DisplayRole || index.column() != m_seriColumn)
-            return GridModel::data(index, role);
-        const QVariant id = GridModel::data(index, Qt::EditRole);
+            return store::GridModel::data(index, role);
+        const QVariant id = store::GridModel::data(index, Qt::EditRole);
         if (!id.isValid() || id.isNull())
             return QString();
         if (!m_loaded)
@@ -183,7 +162,7 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
     DM->T_Cari->setOrderBy(QStringLiteral("T.ID DESC"));
     if (DM->T_Cari->isActive())
         guarded([] { DM->T_Cari->open(); });
-    syncGrid(w.cxGrid1, new GridModel(DM->DS_Cari, this), DM->T_Cari);
+    syncGrid(w.cxGrid1, new store::GridModel(DM->DS_Cari, this), DM->T_Cari);
     for (int c = 0; c < 6; ++c)
         w.cxGrid1->setColumnWidth(c, 150);
 
@@ -246,22 +225,11 @@ bool CustomerPage::guarded(const std::function<void()> &action) {
     return false;
 }
 
-void CustomerPage::syncGrid(QTableView *grid, QAbstractItemModel *model, store::Table *table) {
+void CustomerPage::syncGrid(QTableView *grid, store::GridModel *model, store::Table *table) {
     readOnlyGrid(grid);
-    grid->setModel(model);
-    auto *rows = static_cast<GridModel *>(model);
     // Choosing a row in a grid makes it the table's current row, and the other way round.
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, table, rows](const QModelIndex &current) {
-                if (!current.isValid() || rows->changing() || table->recNo() == current.row() + 1)
-                    return;
-                guarded([&] { table->setRecNo(current.row() + 1); });
-            });
-    connect(table, &store::Table::afterScroll, grid, [grid, table] {
-        const int row = table->recNo() - 1;
-        if (row >= 0 && grid->currentIndex().row() != row)
-            grid->selectRow(row);
-    });
+    store::syncGridWithTable(grid, model, table,
+                             [this](const std::function<void()> &move) { return guarded(move); });
 }
 
 // --- customers -------------------------------------------------------------------------------

@@ -22,8 +22,9 @@ class QWidget;
 class QAbstractItemModel;
 
 namespace vc::store {
+class GridModel;
 class Table;
-}
+} // namespace vc::store
 
 namespace vc::records {
 
@@ -100,7 +101,7 @@ public slots:
 
 private:
     bool guarded(const std::function<void()> &action);
-    void syncGrid(QTableView *grid, QAbstractItemModel *model, store::Table *table);
+    void syncGrid(QTableView *grid, store::GridModel *model, store::Table *table);
     void deleteCurrentBalkon();
     void stampSeries(const QVariant &balkonId);
     void openBalkon();
