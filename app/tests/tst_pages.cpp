@@ -23,25 +23,11 @@
 
 using namespace vc;
 using namespace vc::app;
+using vc::test::committed;
 using vc::test::MessageAnswers;
 using vc::test::TempDb;
 
 namespace {
-
-QString committed(const QString &path, const QString &sql) {
-    store::Database db;
-    db.attach(path, store::LocalDb::user(), store::LocalDb::password());
-    db.startTransaction();
-    QString result;
-    {
-        store::Statement s(db, sql);
-        s.open();
-        if (s.fetch())
-            result = s.value(0).toString();
-    }
-    db.commit();
-    return result;
-}
 
 // Runs f once the modal dialog is up (inside its exec loop).
 void whenShown(QWidget *dialog, std::function<void()> f) {

@@ -21,22 +21,6 @@ using namespace vc::test;
 
 namespace {
 
-// A value read through a connection of its own: what has been committed.
-QString committed(const QString &path, const QString &sql) {
-    store::Database db;
-    db.attach(path, store::LocalDb::user(), store::LocalDb::password());
-    db.startTransaction();
-    QString result;
-    {
-        store::Statement s(db, sql);
-        s.open();
-        if (s.fetch())
-            result = s.value(0).toString();
-    }
-    db.commit();
-    return result;
-}
-
 struct Fixture {
     Fixture() : db(true) {
         dm = std::make_unique<store::TDM>(db.path());

@@ -48,6 +48,21 @@ MessageAnswers::~MessageAnswers() {
     Messages::setHandler({});
 }
 
+QString committed(const QString &path, const QString &sql) {
+    store::Database db;
+    db.attach(path, store::LocalDb::user(), store::LocalDb::password());
+    db.startTransaction();
+    QString result;
+    {
+        store::Statement s(db, sql);
+        s.open();
+        if (s.fetch())
+            result = s.value(0).toString();
+    }
+    db.commit();
+    return result;
+}
+
 ProcessRun runProcess(const QString &program, const QStringList &args) {
     QProcess p;
     p.start(program, args);

@@ -46,6 +46,10 @@ private:
     std::deque<bool> m_answers;
 };
 
+// First column of the first row of `sql`, read through a connection of its own: what has been
+// committed to the database file at `path` ("" when there is no row).
+QString committed(const QString &path, const QString &sql);
+
 // Runs a program to its end (two minutes at most) and keeps what it printed.
 struct ProcessRun {
     int code = -1; // -1 when it crashed or did not finish
