@@ -45,6 +45,9 @@ long peakKb() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Off screen: nothing is shown, no display needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int rows = argc > 1 ? atoi(argv[1]) : 10000;
     const QString dir = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
