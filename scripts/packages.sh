@@ -6,7 +6,7 @@ VC_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-mysql
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-common
-    libxlsxwriter-dev libcurl4-openssl-dev
+    libxlsxwriter-dev zlib1g-dev libcurl4-openssl-dev
     # drawing and reports name "Arial": Liberation Sans is metric-compatible
     fonts-liberation2
     # tests: PDF pages read back as text and pictures, spreadsheets unpacked
