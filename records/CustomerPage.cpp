@@ -176,21 +176,25 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
         w.cxGrid2->setColumnWidth(c, widths[c]);
 
     connect(w.cxTextEdit11, &QLineEdit::textChanged, this, &CustomerPage::cxTextEdit11Change);
-    // The searched columns are read into memory a slice at a time while the program is idle,
-    // and again after every change of a card.
+    // The searched columns are read into memory a slice at a time (a few milliseconds each)
+    // while the program is idle, and again after every change of a card.
     if (DM->IsOpen()) {
         m_arama = new CariArama(DM->db(), this);
         m_aramaYukle = new QTimer(this);
         m_aramaYukle->setInterval(0);
         connect(m_aramaYukle, &QTimer::timeout, this, [this] {
-            if (m_arama->loadStep(5000))
+            if (m_arama->loadStep(2000))
                 m_aramaYukle->stop();
         });
         connect(DM->T_Cari, &store::Table::dataModified, this, [this] {
             m_arama->invalidate();
             m_aramaYukle->start();
         });
-        m_aramaYukle->start();
+        // The first reading waits until the program has shown itself and settled.
+        QTimer::singleShot(1500, m_aramaYukle, [this] {
+            if (!m_arama->ready())
+                m_aramaYukle->start();
+        });
     }
     w.cxTextEdit11->setMaxLength(200);
     const QPair<QAction *, void (CustomerPage::*)()> actions[] = {

@@ -10,6 +10,8 @@ namespace vc::store {
 namespace {
 
 constexpr int kBatch = 200;
+// Rows fetched when a table opens: a screenful of a grid; more come as they are needed.
+constexpr int kFirst = 64;
 
 bool isIntegerType(ColumnType t) {
     return t == ColumnType::SmallInt || t == ColumnType::Integer || t == ColumnType::BigInt;
@@ -142,7 +144,7 @@ void Table::open() {
         throw DbError(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
                                                  : m_inactiveReason);
     beginReset();
-    readRows(kBatch - 1);
+    readRows(kFirst - 1);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -182,7 +184,7 @@ void Table::refresh() {
         key = m_rows[size_t(m_current)].dbKey;
     const int oldIndex = m_current;
     beginReset();
-    readRows(std::max(kBatch - 1, oldIndex));
+    readRows(std::max(kFirst - 1, oldIndex));
     int found = -1;
     if (!key.isEmpty()) {
         for (;;) {
@@ -268,7 +270,7 @@ void Table::fetchMore(int count) {
 
 void Table::fetchTo(int index) {
     if (index >= int(m_rows.size()))
-        fetchMore(std::max(kBatch, index + 1 - int(m_rows.size())));
+        fetchMore(std::max(kFirst, index + 1 - int(m_rows.size())));
 }
 
 void Table::fetchAll() {

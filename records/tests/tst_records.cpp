@@ -1,4 +1,5 @@
 // Customer cards and balcony projects through the real customer page and dialogs.
+#include "records/CariArama.h"
 #include "records/tests/Harness.h"
 #include "store/Schema.h"
 
@@ -107,6 +108,22 @@ void TestRecords::search() {
         ids << h.dm->T_Cari->valueAt(r, h.dm->T_Cari->fieldIndex(QStringLiteral("ID"))).toString();
     QCOMPARE(ids, found);
     QCOMPARE(h.w.cxGrid1->model()->rowCount(), found.size());
+
+    // The same text through the searched columns kept in memory finds the same cards.
+    records::CariArama arama(h.dm->db());
+    while (!arama.loadStep()) {
+    }
+    QVariantList params;
+    const QString condition = records::CustomerPage::AramaKosulu(text, &params, &arama);
+    if (!text.isEmpty() && found.size() < 5)
+        QVERIFY2(params.isEmpty(), qPrintable(condition)); // answered from memory
+    h.dm->T_Cari->setFilter(condition, params);
+    h.dm->T_Cari->open();
+    QStringList fromMemory;
+    for (int r = 0; r < h.dm->T_Cari->recordCount(); ++r)
+        fromMemory
+            << h.dm->T_Cari->valueAt(r, h.dm->T_Cari->fieldIndex(QStringLiteral("ID"))).toString();
+    QCOMPARE(fromMemory, found);
 }
 
 void TestRecords::customerListNewestFirst() {
