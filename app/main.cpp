@@ -1,11 +1,35 @@
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "core/Messages.h"
+#include "store/Firebird.h"
 
 #include <QApplication>
 #include <QScreen>
 
+namespace {
+
+// The last safety net: an error that escapes an event handler is shown in a message box and
+// the program goes on, instead of ending and losing what the transaction has not committed.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const vc::store::DbError &e) {
+            vc::Messages::error(nullptr, e.message());
+        } catch (const std::exception &e) {
+            vc::Messages::error(nullptr, QString::fromUtf8(e.what()));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdal Cam Balkon Hesaplama"));
     auto program = vc::app::startProgram();
     // Maximised; the size is set too, for desktops without a window manager that maximises.

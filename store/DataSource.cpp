@@ -94,8 +94,14 @@ bool DataSource::canFetchMore(const QModelIndex &parent) const {
 }
 
 void DataSource::fetchMore(const QModelIndex &parent) {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    // Called by a view while it lays itself out: a database error here must not escape into
+    // the view. The rows fetched so far stay; the next operation on the table reports it.
+    try {
         m_table->fetchMore(200);
+    } catch (const DbError &) {
+    }
 }
 
 } // namespace vc::store
