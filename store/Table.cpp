@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vc::store {
 
@@ -242,8 +243,16 @@ void Table::fetchMore(int count) {
     batch.reserve(size_t(std::min(count, 4096)));
     const int n = int(m_fields.size());
     const int offset = m_hasKey ? 1 : 0;
+    std::optional<DbError> failure;
     while (int(batch.size()) < count) {
-        if (!m_stmt->fetch()) {
+        bool more = false;
+        try {
+            more = m_stmt->fetch();
+        } catch (const DbError &e) {
+            // The cursor is gone: keep the rows fetched so far, ask for no more, report it.
+            failure = e;
+        }
+        if (!more) {
             m_fetchedAll = true;
             break;
         }
@@ -257,15 +266,17 @@ void Table::fetchMore(int count) {
     }
     if (m_fetchedAll)
         m_stmt->close();
-    if (batch.empty())
-        return;
-    const int first = int(m_rows.size());
-    if (!m_resetting)
-        emit aboutToInsertRows(first, first + int(batch.size()) - 1);
-    m_rows.insert(m_rows.end(), std::make_move_iterator(batch.begin()),
-                  std::make_move_iterator(batch.end()));
-    if (!m_resetting)
-        emit rowsInserted();
+    if (!batch.empty()) {
+        const int first = int(m_rows.size());
+        if (!m_resetting)
+            emit aboutToInsertRows(first, first + int(batch.size()) - 1);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(batch.begin()),
+                      std::make_move_iterator(batch.end()));
+        if (!m_resetting)
+            emit rowsInserted();
+    }
+    if (failure)
+        throw *failure;
 }
 
 void Table::fetchTo(int index) {
