@@ -30,11 +30,13 @@ void syncGridWithTable(QTableView *grid, GridModel *rows, Table *table,
                          if (!moved && table->recNo() > 0)
                              grid->selectRow(table->recNo() - 1);
                      });
-    QObject::connect(table, &Table::afterScroll, grid, [grid, table] {
+    auto follow = [grid, table] {
         const int row = table->recNo() - 1;
         if (row >= 0 && grid->currentIndex().row() != row)
             grid->selectRow(row);
-    });
+    };
+    QObject::connect(table, &Table::afterScroll, grid, follow);
+    follow(); // the table may stand on a row already
 }
 
 } // namespace vc::store
