@@ -4,6 +4,7 @@
 #include "catalogue/SeriTanim.h"
 #include "catalogue/Tanimlar.h"
 #include "core/Messages.h"
+#include "design/CepheFormu.h"
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
@@ -477,6 +478,31 @@ void TFormMain::createDialogs() {
         b->setEnabled(true);
     }
 
+    design::CepheFormuWidgets f;
+    f.cxTextEdit10 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit10"));
+    f.cxTextEdit12 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit12"));
+    f.cxTextEdit13 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit13"));
+    f.cxTextEdit9 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit9"));
+    f.cxComboBox3 = d.cxComboBox3;
+    f.cxComboBox4 = d.cxComboBox4;
+    f.cxComboBox5 = d.cxComboBox5;
+    f.cxTextEdit1 = findChild<QLineEdit *>(QStringLiteral("cxTextEdit1"));
+    f.RzBitBtn7 = findChild<QPushButton *>(QStringLiteral("RzBitBtn7"));
+    f.RzBitBtn8 = findChild<QPushButton *>(QStringLiteral("RzBitBtn8"));
+    f.RzBitBtn20 = d.RzBitBtn20;
+    f.RzBitBtn21 = findChild<QPushButton *>(QStringLiteral("RzBitBtn21"));
+    f.RzBitBtn3 = findChild<QPushButton *>(QStringLiteral("RzBitBtn3"));
+    f.cxTabControl1 = cxTabControl1;
+    design::CepheFormuHooks fh;
+    fh.SiparisDuzelt = &SiparisDuzelt;
+    fh.SistemNoList = &SistemNoList;
+    fh.OldUzunluk = &OldUzunluk;
+    fh.CamRengi = &CamRengi;
+    fh.ProfilRengi = &ProfilRengi;
+    fh.BalkonHesapla = [this](bool Sifirla, bool Rapor) { BalkonHesapla(Sifirla, Rapor); };
+    fh.designPageShown = [this] { return CurrentPage() == 1; };
+    CepheForm = new design::CepheFormu(f, fh, this);
+
     // Moving the customer or balcony table ends the matching dialog's edit mode.
     DM->OnCariMoved = [this] { CariSayfasi->CariMoved(); };
     DM->OnBalkonMoved = [this] { CariSayfasi->BalkonMoved(); };
@@ -496,6 +522,11 @@ void TFormMain::RzBitBtn11Click() {
         ->setText(DM->T_Seri->asString(QStringLiteral("BASLIK")));
     findChild<QLabel *>(QStringLiteral("SeriAciklamaLabel"))
         ->setText(DM->T_Seri->asString(QStringLiteral("ACIKLAMA")));
+}
+
+void TFormMain::Deitir1Click() {
+    if (CepheForm && DM->T_Cephe->isActive() && !DM->T_Cephe->isEmpty())
+        CepheForm->CepheSec(DM->T_Cephe->asInt(QStringLiteral("ID")));
 }
 
 void TFormMain::RzBitBtn12Click() {

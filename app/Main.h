@@ -34,6 +34,9 @@ class TFormCariEkle;
 class TFormBalkonEkle;
 class CustomerPage;
 } // namespace vc::records
+namespace vc::design {
+class CepheFormu;
+}
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -103,6 +106,8 @@ public:
     // The work behind the customer page and the settings boxes.
     records::CustomerPage *CariSayfasi = nullptr;
     catalogue::SettingsPage *AyarSayfasi = nullptr;
+    // The facade form of page 1 (entering, changing and deleting facades, adding systems).
+    design::CepheFormu *CepheForm = nullptr;
 
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
@@ -116,6 +121,7 @@ public slots:
     void RzBitBtn9Click();  // "Sakla": posts the settings row
     void RzBitBtn11Click(); // "Seri Tanımları"
     void RzBitBtn12Click(); // "Genel Tanımlar"
+    void Deitir1Click();    // the current facade row is chosen for change in the facade form
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,359 @@
+#include "design/CepheFormu.h"
+
+#include "core/Messages.h"
+#include "core/Numbers.h"
+#include "drawing/RAL.h"
+#include "store/DMod.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabBar>
+#include <climits>
+
+namespace vc::design {
+
+using store::DM;
+
+namespace {
+
+const QString kEkle = QStringLiteral("Cephe Ekle");
+const QString kDuzelt = QStringLiteral("Düzelt");
+
+// A box text read as a whole number the way the length rule reads it: the value when the text
+// is a whole number that fits an integer column, `def` otherwise.
+long long tamSayi(const QString &text, long long def) {
+    const long long v = toIntDef(text, def);
+    return v < INT_MIN || v > INT_MAX ? def : v;
+}
+
+// The entry of a choice box a typed text names: the same letters in any case, Turkish upper
+// case included ("siyah" names "SİYAH"); -1 for none.
+int girdiBul(const QComboBox *box, const QString &text) {
+    const QString buyuk = QLocale(QLocale::Turkish).toUpper(text);
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == buyuk || box->itemText(i).compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+CepheFormu::CepheFormu(const CepheFormuWidgets &widgets, const CepheFormuHooks &hooks,
+                       QWidget *owner)
+    : QObject(owner), w(widgets), h(hooks), m_owner(owner) {
+    w.cxTextEdit10->installEventFilter(this);
+    w.cxTextEdit9->installEventFilter(this);
+
+    auto wire = [this](QPushButton *b, void (CepheFormu::*slot)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([&] { (this->*slot)(); }); });
+        b->setEnabled(true);
+    };
+    wire(w.RzBitBtn7, &CepheFormu::RzBitBtn7Click);
+    wire(w.RzBitBtn8, &CepheFormu::RzBitBtn8Click);
+    wire(w.RzBitBtn21, &CepheFormu::RzBitBtn21Click);
+    wire(w.RzBitBtn3, &CepheFormu::RzBitBtn3Click);
+    wire(w.RzBitBtn20, &CepheFormu::RzBitBtn20Click);
+    w.RzBitBtn20->setEnabled(false); // until a facade is chosen
+
+    // The choice boxes take only entries of their lists: typing completes to an entry, a text
+    // that matches none falls back to the entry selected before.
+    for (QComboBox *box : {w.cxComboBox3, w.cxComboBox4, w.cxComboBox5}) {
+        connect(box, &QComboBox::activated, this,
+                [this] { guarded([this] { GorunumDegisti(); }); });
+        if (QLineEdit *e = box->lineEdit()) {
+            connect(e, &QLineEdit::editingFinished, this, [this, box] {
+                const int i = girdiBul(box, box->currentText());
+                if (i < 0) {
+                    box->setEditText(box->currentIndex() >= 0 ? box->itemText(box->currentIndex())
+                                                              : QString());
+                } else if (i != box->currentIndex()) {
+                    box->setCurrentIndex(i);
+                    guarded([this] { GorunumDegisti(); });
+                } else if (box->currentText() != box->itemText(i)) {
+                    box->setEditText(box->itemText(i));
+                }
+            });
+        }
+    }
+    connect(w.cxTextEdit1, &QLineEdit::textEdited, this, [this] { m_ralEdited = true; });
+    connect(w.cxTextEdit1, &QLineEdit::editingFinished, this, [this] {
+        if (!m_ralEdited)
+            return;
+        m_ralEdited = false;
+        guarded([this] { RalOnaylandi(); });
+    });
+}
+
+bool CepheFormu::guarded(const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const store::DbError &e) {
+        Messages::error(m_owner, e.message());
+    } catch (const std::exception &e) {
+        Messages::error(m_owner, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool CepheFormu::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::FocusIn && watched == w.cxTextEdit10) {
+        cxTextEdit10Enter();
+    } else if (event->type() == QEvent::FocusOut) {
+        // Switching to another window (or a message box) does not leave the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == w.cxTextEdit10)
+                cxTextEdit10Exit();
+            else if (watched == w.cxTextEdit9)
+                guarded([this] { cxTextEdit9Exit(); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// --- length and angle boxes -------------------------------------------------------------------
+
+long long CepheFormu::KanatSayisiOner(long long uzunluk, long long kanatUzunlugu) {
+    const long long n = (uzunluk + kanatUzunlugu / 3) / kanatUzunlugu;
+    return n < 1 ? 1 : n;
+}
+
+bool CepheFormu::AciKabul(const QString &balkon, const QString &aci) {
+    return toIntDef(balkon, 0) == 1 || aci == QLatin1String("90") || aci == QLatin1String("0");
+}
+
+void CepheFormu::cxTextEdit10Enter() {
+    if (!m_inExit)
+        *h.OldUzunluk = w.cxTextEdit10->text();
+}
+
+void CepheFormu::cxTextEdit10Exit() {
+    if (m_inExit)
+        return;
+    m_inExit = true;
+    const QString text = w.cxTextEdit10->text();
+    const QString old = *h.OldUzunluk;
+    if (!text.isEmpty() && tamSayi(text, -5) < 50) {
+        w.cxTextEdit10->selectAll();
+        w.cxTextEdit10->setFocus(Qt::OtherFocusReason);
+        Messages::error(m_owner,
+                        QStringLiteral("Cephe Ölçüsü 50 mm veya daha büyük girilmelidir."));
+    }
+    // The length given back the focus counts as entered with the text it holds now.
+    *h.OldUzunluk = text;
+    m_inExit = false;
+    if (text == old || !DM)
+        return;
+    const QString k = DM->T_Ayar->asString(QStringLiteral("KANATUZUNLUK"));
+    if (k.isEmpty())
+        return;
+    const long long kanat = toIntDef(k, 0);
+    if (kanat <= 0) {
+        // A width of 0 (or less) cannot divide a facade into panels: the count stays as typed.
+        Messages::error(m_owner, QStringLiteral("Kanat sayısı önerilemedi: ayarlardaki kanat "
+                                                "uzunluğu (%1 mm) sıfırdan büyük olmalıdır.")
+                                     .arg(k));
+        return;
+    }
+    w.cxTextEdit13->setText(intText(KanatSayisiOner(tamSayi(text, 0), kanat)));
+}
+
+void CepheFormu::cxTextEdit9Exit() {
+    if (!DM)
+        return;
+    if (!AciKabul(DM->T_Seri->asString(QStringLiteral("BALKON")), w.cxTextEdit9->text()))
+        w.cxTextEdit9->setText(QStringLiteral("0"));
+}
+
+// --- facade actions ---------------------------------------------------------------------------
+
+void CepheFormu::kutulariTemizle() {
+    w.cxTextEdit9->setText(QStringLiteral("0"));
+    w.cxTextEdit10->clear();
+    w.cxTextEdit12->clear();
+    w.cxTextEdit13->clear();
+}
+
+void CepheFormu::RzBitBtn7Click() {
+    store::Table *cephe = DM->T_Cephe;
+    // Facades of the open balcony before the new one, or all of them when changing one: an even
+    // number puts the panels on the left, an odd one on the right.
+    const int n = cephe->recordCount();
+    const bool duzelt = *h.SiparisDuzelt;
+    if (duzelt)
+        cephe->edit();
+    else
+        cephe->insert();
+    try {
+        cephe->setValue(QStringLiteral("UZUNLUK"), w.cxTextEdit10->text());
+        cephe->setValue(QStringLiteral("YUKSEKLIK"), w.cxTextEdit12->text());
+        cephe->setValue(QStringLiteral("ACISI"), w.cxTextEdit9->text());
+        cephe->setValue(QStringLiteral("BALKONSISTEMI"), DM->T_Seri->value(QStringLiteral("ID")));
+        const int tab = w.cxTabControl1->currentIndex();
+        cephe->setValue(QStringLiteral("SISTEMNO"), tab >= 0 && tab < h.SistemNoList->size()
+                                                        ? h.SistemNoList->at(tab)
+                                                        : QString());
+        const bool sol = n % 2 == 0;
+        cephe->setValue(sol ? QStringLiteral("SOLKANATSAYISI") : QStringLiteral("SAGKANATSAYISI"),
+                        w.cxTextEdit13->text());
+        cephe->setValue(sol ? QStringLiteral("SAGKANATSAYISI") : QStringLiteral("SOLKANATSAYISI"),
+                        0);
+        cephe->setValue(QStringLiteral("CAMCINSI"), w.cxComboBox3->currentText());
+        cephe->setValue(QStringLiteral("CAMRENGI"), w.cxComboBox4->currentText());
+        cephe->setValue(QStringLiteral("SISTEM"), w.cxComboBox5->currentText());
+        cephe->setValue(QStringLiteral("RAL"), w.cxTextEdit1->text());
+        // The panels are recomputed from scratch; the arms start unused.
+        cephe->setValue(QStringLiteral("CAMUZUNLUK"), QString());
+        cephe->setValue(QStringLiteral("BAZAUZUNLUK"), QString());
+        cephe->setValue(QStringLiteral("KOL"), QStringLiteral("0"));
+        cephe->post();
+    } catch (...) {
+        // A value that does not convert leaves nothing behind: the half-filled row is dropped
+        // so that no later post or commit stores it.
+        cephe->cancel();
+        throw;
+    }
+    cephe->open(); // re-read: the first facade becomes current, which ends the change mode
+    w.cxTextEdit10->setFocus(Qt::OtherFocusReason);
+    w.cxTextEdit10->selectAll();
+    DM->IBTr.CommitRetaining();
+    *h.SiparisDuzelt = false;
+    w.RzBitBtn7->setText(kEkle);
+    w.RzBitBtn20->setEnabled(false);
+    h.BalkonHesapla(true, false);
+}
+
+bool CepheFormu::CepheSec(int cepheId) {
+    store::Table *cephe = DM->T_Cephe;
+    if (!cephe->locate(QStringLiteral("ID"), cepheId))
+        return false;
+    w.cxTextEdit10->setText(cephe->asString(QStringLiteral("UZUNLUK")));
+    w.cxTextEdit12->setText(cephe->asString(QStringLiteral("YUKSEKLIK")));
+    w.cxTextEdit9->setText(cephe->asString(QStringLiteral("ACISI")));
+    auto sec = [](QComboBox *box, const QString &text) {
+        box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    };
+    sec(w.cxComboBox3, cephe->asString(QStringLiteral("CAMCINSI")));
+    sec(w.cxComboBox4, cephe->asString(QStringLiteral("CAMRENGI")));
+    sec(w.cxComboBox5, cephe->asString(QStringLiteral("SISTEM")));
+    w.cxTextEdit1->setText(cephe->asString(QStringLiteral("RAL")));
+    m_ralEdited = false;
+    w.cxTextEdit13->setText(intText(cephe->asInt64(QStringLiteral("SOLKANATSAYISI")) +
+                                    cephe->asInt64(QStringLiteral("SAGKANATSAYISI"))));
+    w.RzBitBtn7->setText(kDuzelt);
+    *h.SiparisDuzelt = true;
+    w.RzBitBtn20->setEnabled(true);
+    return true;
+}
+
+void CepheFormu::RzBitBtn8Click() {
+    kutulariTemizle();
+}
+
+void CepheFormu::menfezleriSil() {
+    store::Table *menfez = DM->T_Menfez;
+    while (!menfez->isEmpty()) {
+        const int before = menfez->recordCount();
+        menfez->first();
+        menfez->remove();
+        if (menfez->recordCount() >= before)
+            throw store::DbError(QStringLiteral("Menfez kaydı silinemedi."));
+    }
+}
+
+void CepheFormu::RzBitBtn20Click() {
+    if (!Messages::askYesNo(m_owner, QStringLiteral("Cephe Silinecek\r\nEmin misiniz?"), true))
+        return;
+    if (DM->T_Cephe->isEmpty())
+        throw store::DbError(QStringLiteral("Silinecek kayıt yok."));
+    menfezleriSil();
+    DM->T_Cephe->remove();
+    DM->IBTr.CommitRetaining();
+    h.BalkonHesapla(false, false);
+    w.RzBitBtn20->setEnabled(false);
+}
+
+void CepheFormu::RzBitBtn21Click() {
+    if (!Messages::askYesNo(m_owner, QStringLiteral("Kayıt Silinecek\r\nEmin misiniz?"), true))
+        return;
+    kutulariTemizle();
+    store::Table *cephe = DM->T_Cephe;
+    while (!cephe->isEmpty()) {
+        const int before = cephe->recordCount();
+        menfezleriSil();
+        cephe->remove();
+        if (cephe->recordCount() >= before)
+            throw store::DbError(QStringLiteral("Cephe kaydı silinemedi."));
+    }
+    DM->IBTr.CommitRetaining();
+    h.BalkonHesapla(false, false);
+}
+
+void CepheFormu::RzBitBtn3Click() {
+    // The highest system number plus one: with a gap in the numbers (systems 1 and 3 on two
+    // tabs) the number of tabs plus one would name a system that already has facades.
+    long long n = w.cxTabControl1->count() + 1;
+    for (const QString &no : *h.SistemNoList)
+        n = std::max(n, toIntDef(no, 0) + 1);
+    const QString no = intText(n);
+    h.SistemNoList->append(no);
+    const int tab = w.cxTabControl1->addTab(QStringLiteral("Sistem - ") + no);
+    // Selecting the tab recalculates and draws the new (empty) system.
+    w.cxTabControl1->setCurrentIndex(tab);
+}
+
+// --- glass and profile choices ----------------------------------------------------------------
+
+void CepheFormu::renkleriAyarla() {
+    store::Table *cephe = DM->T_Cephe;
+    const CizimRenkleri r = CizimRenkleriBul(cephe->asString(QStringLiteral("CAMRENGI")),
+                                             cephe->asString(QStringLiteral("SISTEM")),
+                                             cephe->asString(QStringLiteral("RAL")));
+    *h.CamRengi = r.CamRengi;
+    *h.ProfilRengi = r.ProfilRengi;
+}
+
+void CepheFormu::GorunumDegisti() {
+    gorunumuYaz(false);
+}
+
+void CepheFormu::RalOnaylandi() {
+    gorunumuYaz(true);
+}
+
+void CepheFormu::gorunumuYaz(bool ral) {
+    if (!DM)
+        return;
+    store::Table *cephe = DM->T_Cephe;
+    renkleriAyarla();
+    if (ral)
+        *h.ProfilRengi = RalRenkBul(w.cxTextEdit1->text());
+    if (h.designPageShown && !h.designPageShown())
+        return;
+    // Glass type, glass colour, finish and RAL are common to every facade of the balcony.
+    cephe->first();
+    while (!cephe->eof()) {
+        cephe->edit();
+        try {
+            cephe->setValue(QStringLiteral("CAMCINSI"), w.cxComboBox3->currentText());
+            cephe->setValue(QStringLiteral("CAMRENGI"), w.cxComboBox4->currentText());
+            cephe->setValue(QStringLiteral("SISTEM"), w.cxComboBox5->currentText());
+            cephe->setValue(QStringLiteral("RAL"), w.cxTextEdit1->text());
+            cephe->post();
+        } catch (...) {
+            cephe->cancel();
+            throw;
+        }
+        cephe->next();
+    }
+    renkleriAyarla();
+    h.BalkonHesapla(false, false);
+}
+
+} // namespace vc::design
