@@ -6,6 +6,7 @@
 #include "store/DMod.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -104,14 +105,21 @@ bool CepheFormu::guarded(const std::function<void()> &action) {
 bool CepheFormu::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::FocusIn && watched == w.cxTextEdit10) {
         cxTextEdit10Enter();
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut && !m_leaving) {
         // Switching to another window (or a message box) does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            (watched == w.cxTextEdit10 || watched == w.cxTextEdit9)) {
+            // The box finishes leaving first (it drops its selection), then the rule runs and
+            // may give it the focus back with its text selected.
+            m_leaving = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_leaving = false;
             if (watched == w.cxTextEdit10)
-                cxTextEdit10Exit();
-            else if (watched == w.cxTextEdit9)
+                guarded([this] { cxTextEdit10Exit(); });
+            else
                 guarded([this] { cxTextEdit9Exit(); });
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

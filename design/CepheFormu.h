@@ -90,6 +90,7 @@ private:
     CepheFormuHooks h;
     QWidget *m_owner;
     bool m_inExit = false;
+    bool m_leaving = false; // a box is handling its own focus-out event
     bool m_ralEdited = false;
 };
 

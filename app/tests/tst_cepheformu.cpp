@@ -88,6 +88,7 @@ private slots:
     void badInputStoresNothing();
     void lengthRule_data();
     void lengthRule();
+    void leavingBoxesByFocus();
     void angleRule_data();
     void angleRule();
     void deleteFacadeWithVentHoles();
@@ -302,6 +303,59 @@ void TestCepheFormu::lengthRule() {
         QCOMPARE(uzunluk->selectedText(), text);
     // Leaving the box stores nothing.
     QCOMPARE(p->dm->ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CEPHE")), QStringLiteral("0"));
+}
+
+void TestCepheFormu::leavingBoxesByFocus() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(2, {}); // sliding series
+    TFormMain *w = p->mainWindow.get();
+    QApplication::setActiveWindow(w);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    auto *uzunluk = child<QLineEdit>(w, "cxTextEdit10");
+    auto *kanat = child<QLineEdit>(w, "cxTextEdit13");
+    auto *aci = child<QLineEdit>(w, "cxTextEdit9");
+    // Focus order: length, height, panel count, angle, "Cephe Ekle".
+    const char *order[] = {"cxTextEdit10", "cxTextEdit12", "cxTextEdit13", "cxTextEdit9",
+                           "RzBitBtn7"};
+    child<QWidget>(w, order[0])->setFocus(Qt::TabFocusReason);
+    for (size_t i = 0; i + 1 < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>(w, order[i + 1]));
+    }
+
+    uzunluk->setFocus(Qt::TabFocusReason);
+    QVERIFY(uzunluk->hasFocus());
+    QTest::keyClicks(uzunluk, QStringLiteral("2000"));
+    QTest::keyClick(uzunluk, Qt::Key_Tab);
+    QCOMPARE(kanat->text(), QStringLiteral("3"));
+    QCOMPARE(answers.count(), 0);
+    // A length below 50 mm: the message, and the focus back in the length box.
+    uzunluk->setFocus(Qt::TabFocusReason);
+    uzunluk->selectAll();
+    QTest::keyClicks(uzunluk, QStringLiteral("30"));
+    QTest::keyClick(uzunluk, Qt::Key_Tab);
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(answers.last(), kOlcu);
+    QVERIFY(uzunluk->hasFocus());
+    QCOMPARE(uzunluk->selectedText(), QStringLiteral("30"));
+    // Typing a panel count by hand and passing the unchanged length keeps it.
+    kanat->setText(QStringLiteral("5"));
+    uzunluk->selectAll();
+    QTest::keyClicks(uzunluk, QStringLiteral("2000"));
+    QTest::keyClick(uzunluk, Qt::Key_Tab);
+    QCOMPARE(kanat->text(), QStringLiteral("3"));
+    kanat->setText(QStringLiteral("5"));
+    uzunluk->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(uzunluk, Qt::Key_Tab);
+    QCOMPARE(kanat->text(), QStringLiteral("5"));
+    QCOMPARE(answers.count(), 1);
+    // Leaving the angle box of a sliding series.
+    aci->setFocus(Qt::TabFocusReason);
+    aci->selectAll();
+    QTest::keyClicks(aci, QStringLiteral("45"));
+    QTest::keyClick(aci, Qt::Key_Tab);
+    QCOMPARE(aci->text(), QStringLiteral("0"));
 }
 
 void TestCepheFormu::angleRule_data() {
