@@ -108,7 +108,9 @@ bool CepheFormu::eventFilter(QObject *watched, QEvent *event) {
     } else if (event->type() == QEvent::FocusOut && !m_leaving) {
         // Switching to another window (or a message box) does not leave the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // A box being destroyed is no longer a line edit: it is not left either.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            qobject_cast<QLineEdit *>(watched) &&
             (watched == w.cxTextEdit10 || watched == w.cxTextEdit9)) {
             // The box finishes leaving first (it drops its selection), then the rule runs and
             // may give it the focus back with its text selected.

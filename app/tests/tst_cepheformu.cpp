@@ -356,6 +356,11 @@ void TestCepheFormu::leavingBoxesByFocus() {
     QTest::keyClicks(aci, QStringLiteral("45"));
     QTest::keyClick(aci, Qt::Key_Tab);
     QCOMPARE(aci->text(), QStringLiteral("0"));
+    // Closing the program with a refused length in the box leaves quietly.
+    uzunluk->setFocus(Qt::TabFocusReason);
+    uzunluk->setText(QStringLiteral("30"));
+    p.reset();
+    QCOMPARE(answers.count(), 1);
 }
 
 void TestCepheFormu::angleRule_data() {
