@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "design/KanatTipi.h"
 #include "drawing/RAL.h"
 #include "store/DMod.h"
 
@@ -22,6 +23,7 @@ using store::DM;
 namespace {
 
 const QString kEkle = QStringLiteral("Cephe Ekle");
+const QString kOlcuMesaji = QStringLiteral("Cephe Ölçüsü 50 mm veya daha büyük girilmelidir.");
 const QString kDuzelt = QStringLiteral("Düzelt");
 
 // A box text read as a whole number the way the length rule reads it: the value when the text
@@ -152,8 +154,7 @@ void CepheFormu::cxTextEdit10Exit() {
     if (!text.isEmpty() && tamSayi(text, -5) < 50) {
         w.cxTextEdit10->selectAll();
         w.cxTextEdit10->setFocus(Qt::OtherFocusReason);
-        Messages::error(m_owner,
-                        QStringLiteral("Cephe Ölçüsü 50 mm veya daha büyük girilmelidir."));
+        Messages::error(m_owner, kOlcuMesaji);
     }
     // The length given back the focus counts as entered with the text it holds now.
     *h.OldUzunluk = text;
@@ -190,7 +191,42 @@ void CepheFormu::kutulariTemizle() {
     w.cxTextEdit13->clear();
 }
 
+bool CepheFormu::olculerGecerli() {
+    // Only texts that are whole numbers (or empty) are judged here; any other text meets the
+    // data layer's conversion error when it is stored.
+    auto hatali = [this](QLineEdit *box, long long enAz, long long enCok) {
+        const QString text = box->text();
+        bool sayi = false;
+        const long long v = text.trimmed().toLongLong(&sayi);
+        return text.trimmed().isEmpty() || (sayi && (v < enAz || v > enCok));
+    };
+    struct Kural {
+        QLineEdit *box;
+        long long enAz, enCok;
+        QString mesaj;
+    };
+    const Kural kurallar[] = {
+        {w.cxTextEdit10, 50, LLONG_MAX, kOlcuMesaji},
+        {w.cxTextEdit12, 1, LLONG_MAX, QStringLiteral("Yükseklik 0 mm'den büyük girilmelidir.")},
+        {w.cxTextEdit13, 1, kEnFazlaKanat,
+         QStringLiteral("Kanat Sayısı 1 ile %1 arasında girilmelidir.").arg(kEnFazlaKanat)}};
+    for (const Kural &k : kurallar) {
+        if (hatali(k.box, k.enAz, k.enCok)) {
+            k.box->setFocus(Qt::OtherFocusReason);
+            k.box->selectAll();
+            Messages::error(m_owner, k.mesaj);
+            return false;
+        }
+    }
+    return true;
+}
+
 void CepheFormu::RzBitBtn7Click() {
+    // A facade without a length, height or panels (or with a length below 50 mm, or more
+    // panels than the calculation takes) would be stored only to be drawn with negative glass
+    // widths: it is refused before anything is written.
+    if (!olculerGecerli())
+        return;
     store::Table *cephe = DM->T_Cephe;
     // Facades of the open balcony before the new one, or all of them when changing one: an even
     // number puts the panels on the left, an odd one on the right.

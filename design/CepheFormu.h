@@ -81,6 +81,9 @@ protected:
 private:
     bool guarded(const std::function<void()> &action);
     void kutulariTemizle();
+    // Length, height and panel count can make a facade; otherwise the message is shown and
+    // the offending box gets the focus.
+    bool olculerGecerli();
     // CamRengi and ProfilRengi from the current facade row (profile by RAL, else finish).
     void renkleriAyarla();
     void menfezleriSil();

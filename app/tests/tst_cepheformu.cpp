@@ -198,16 +198,22 @@ void TestCepheFormu::badInputStoresNothing_data() {
     QTest::addColumn<bool>("duzelt");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message"); // part of the data layer's conversion error
-    const char *cases[][3] = {{"cxTextEdit10", "12a", "geçerli bir tamsayı değil"},
-                              {"cxTextEdit12", "yüksek", "geçerli bir tamsayı değil"},
-                              {"cxTextEdit13", "2,5", "geçerli bir tamsayı değil"},
-                              {"cxTextEdit9", "x", "geçerli bir tamsayı değil"},
-                              {"cxTextEdit1", "RAL9016", "geçerli bir tamsayı değil"},
-                              {"cxTextEdit10", "99999999999", "aralığın dışında"}};
+    QTest::addColumn<QString>("message");              // part of the message shown
+    const char *tamsayi = "geçerli bir tamsayı değil"; // the data layer's conversion error
+    const char *olcu = "Cephe Ölçüsü 50 mm veya daha büyük girilmelidir.";
+    const char *yukseklik = "Yükseklik 0 mm'den büyük girilmelidir.";
+    const char *kanat = "Kanat Sayısı 1 ile 10000 arasında girilmelidir.";
+    const char *cases[][3] = {
+        {"cxTextEdit10", "12a", tamsayi},    {"cxTextEdit12", "yüksek", tamsayi},
+        {"cxTextEdit13", "2,5", tamsayi},    {"cxTextEdit9", "x", tamsayi},
+        {"cxTextEdit1", "RAL9016", tamsayi}, {"cxTextEdit10", "99999999999", "aralığın dışında"},
+        {"cxTextEdit10", "", olcu},          {"cxTextEdit10", "49", olcu},
+        {"cxTextEdit10", "-2000", olcu},     {"cxTextEdit12", "", yukseklik},
+        {"cxTextEdit12", "0", yukseklik},    {"cxTextEdit13", " ", kanat},
+        {"cxTextEdit13", "0", kanat},        {"cxTextEdit13", "10001", kanat}};
     for (bool duzelt : {false, true})
         for (const auto &c : cases)
-            QTest::addRow("%s %s %s", duzelt ? "change" : "add", c[0], c[1])
+            QTest::addRow("%s %s '%s'", duzelt ? "change" : "add", c[0], c[1])
                 << duzelt << QString::fromLatin1(c[0]) << QString::fromUtf8(c[1])
                 << QString::fromUtf8(c[2]);
 }
@@ -222,10 +228,12 @@ void TestCepheFormu::badInputStoresNothing() {
     auto p = openBalkon(1, {facade(1, 1, 2000, 3, 0)});
     TFormMain *w = p->mainWindow.get();
     auto *dm = p->dm.get();
-    if (duzelt)
+    if (duzelt) {
         QVERIFY(w->CepheForm->CepheSec(1));
-    else
+    } else {
         child<QLineEdit>(w, "cxTextEdit10")->setText(QStringLiteral("1500"));
+        child<QLineEdit>(w, "cxTextEdit12")->setText(QStringLiteral("1800"));
+    }
     child<QLineEdit>(w, "cxTextEdit13")->setText(QStringLiteral("2"));
     w->findChild<QLineEdit *>(box)->setText(text);
     child<QPushButton>(w, "RzBitBtn7")->click();
@@ -481,8 +489,10 @@ void TestCepheFormu::addSystem() {
     // The new, empty system was drawn; a facade added now belongs to it.
     QCOMPARE(w->CamPosCount, 0);
     child<QLineEdit>(w, "cxTextEdit10")->setText(QStringLiteral("1500"));
+    child<QLineEdit>(w, "cxTextEdit12")->setText(QStringLiteral("1800"));
     child<QLineEdit>(w, "cxTextEdit13")->setText(QStringLiteral("2"));
     child<QPushButton>(w, "RzBitBtn7")->click();
+    QCOMPARE(answers.count(), 0);
     QCOMPARE(committed(t.path(), "SELECT SISTEMNO FROM CEPHE WHERE ID = (SELECT MAX(ID) FROM "
                                  "CEPHE)"),
              tabs.last());
