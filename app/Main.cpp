@@ -116,13 +116,7 @@ QPushButton *TFormMain::button(const QString &name, const QString &caption, bool
 }
 
 void TFormMain::guarded(const std::function<void()> &action) {
-    try {
-        action();
-    } catch (const store::DbError &e) {
-        Messages::error(this, e.message());
-    } catch (const std::exception &e) {
-        Messages::error(this, QString::fromUtf8(e.what()));
-    }
+    Messages::guarded(this, action);
 }
 
 // --- page 0: customer cards ------------------------------------------------------------------

@@ -52,15 +52,7 @@ FieldBinder::FieldBinder(store::Table *table, QWidget *owner)
 }
 
 bool FieldBinder::guarded(const std::function<void()> &action) {
-    try {
-        action();
-        return true;
-    } catch (const store::DbError &e) {
-        Messages::error(m_owner, e.message());
-    } catch (const std::exception &e) {
-        Messages::error(m_owner, QString::fromUtf8(e.what()));
-    }
-    return false;
+    return Messages::guarded(m_owner, action);
 }
 
 void FieldBinder::bindLineEdit(QLineEdit *box, const QString &field) {

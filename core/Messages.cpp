@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <exception>
 
 namespace vc {
 
@@ -37,6 +38,17 @@ bool Messages::show(QWidget *parent, MessageKind kind, const QString &title, con
     case MessageKind::YesNoWarning:
         return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No) == QMessageBox::Yes;
+    }
+    return false;
+}
+
+bool Messages::guarded(QWidget *parent, const std::function<void()> &action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception &e) {
+        // Database errors carry the client's text (UTF-8) like every other error here.
+        error(parent, QString::fromUtf8(e.what()));
     }
     return false;
 }

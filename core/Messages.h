@@ -22,6 +22,10 @@ public:
     // Yes / No question; warning style when warning is true (deletions).
     static bool askYesNo(QWidget *parent, const QString &text, bool warning = false);
 
+    // Runs a user action. An error it raises is shown in a message box with its text and the
+    // window stays usable; returns whether the action ran through.
+    static bool guarded(QWidget *parent, const std::function<void()> &action);
+
     // Installs a handler (tests); an empty handler restores real message boxes.
     static void setHandler(Handler handler);
 

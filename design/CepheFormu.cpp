@@ -93,15 +93,7 @@ CepheFormu::CepheFormu(const CepheFormuWidgets &widgets, const CepheFormuHooks &
 }
 
 bool CepheFormu::guarded(const std::function<void()> &action) {
-    try {
-        action();
-        return true;
-    } catch (const store::DbError &e) {
-        Messages::error(m_owner, e.message());
-    } catch (const std::exception &e) {
-        Messages::error(m_owner, QString::fromUtf8(e.what()));
-    }
-    return false;
+    return Messages::guarded(m_owner, action);
 }
 
 bool CepheFormu::eventFilter(QObject *watched, QEvent *event) {

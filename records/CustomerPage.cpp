@@ -218,15 +218,7 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
 }
 
 bool CustomerPage::guarded(const std::function<void()> &action) {
-    try {
-        action();
-        return true;
-    } catch (const store::DbError &e) {
-        Messages::error(m_owner, e.message());
-    } catch (const std::exception &e) {
-        Messages::error(m_owner, QString::fromUtf8(e.what()));
-    }
-    return false;
+    return Messages::guarded(m_owner, action);
 }
 
 void CustomerPage::syncGrid(QTableView *grid, store::GridModel *model, store::Table *table) {
