@@ -12,6 +12,7 @@
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
 #include "store/DMod.h"
+#include "store/ui/GridSync.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -54,12 +55,7 @@ QLineEdit *edit(const QString &name, const QString &text = {}) {
 QTableView *grid(const QString &name) {
     auto *g = new QTableView;
     g->setObjectName(name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSortingEnabled(false);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setSectionsMovable(false);
+    store::makeReadOnlyGrid(g);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->setContextMenuPolicy(Qt::ActionsContextMenu);
     return g;

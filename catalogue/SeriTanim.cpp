@@ -1,5 +1,7 @@
 #include "catalogue/SeriTanim.h"
 
+#include "store/ui/GridSync.h"
+
 #include "catalogue/FieldBinder.h"
 #include "core/Messages.h"
 #include "store/DMod.h"
@@ -28,12 +30,7 @@ const QString kSilSoru = QStringLiteral("Seçili Kayıt Silinecek\r\nEmin misini
 QTableView *listGrid(const QString &name, int width) {
     auto *g = new QTableView;
     g->setObjectName(name);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSortingEnabled(false);
-    g->verticalHeader()->hide();
-    g->horizontalHeader()->setSectionsMovable(false);
+    store::makeReadOnlyGrid(g);
     g->horizontalHeader()->setStretchLastSection(true);
     g->setMinimumWidth(width);
     return g;

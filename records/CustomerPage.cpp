@@ -78,13 +78,7 @@ private:
 };
 
 void readOnlyGrid(QTableView *g) {
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSortingEnabled(false);
-    g->setDragEnabled(false);
-    g->horizontalHeader()->setSectionsMovable(false);
-    g->horizontalHeader()->setSectionsClickable(false);
+    store::makeReadOnlyGrid(g);
     g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
 

@@ -1,5 +1,6 @@
 #include "store/ui/GridSync.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -16,6 +17,17 @@ GridModel::GridModel(DataSource *source, QObject *parent) : QIdentityProxyModel(
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, up);
     connect(source, &QAbstractItemModel::modelReset, this, down);
     setSourceModel(source);
+}
+
+void makeReadOnlyGrid(QTableView *g) {
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSortingEnabled(false);
+    g->setDragEnabled(false);
+    g->verticalHeader()->hide();
+    g->horizontalHeader()->setSectionsMovable(false);
+    g->horizontalHeader()->setSectionsClickable(false);
 }
 
 void syncGridWithTable(QTableView *grid, GridModel *rows, Table *table,

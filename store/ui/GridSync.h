@@ -21,6 +21,10 @@ private:
     bool m_changing = false;
 };
 
+// Makes a grid read-only in the way every list of the program is: whole rows selected one at
+// a time, no editing, sorting, dragging, column moving or resizing by the user.
+void makeReadOnlyGrid(QTableView *grid);
+
 // Shows `rows` in `grid` and keeps the grid's current row and the table's cursor together:
 // choosing a row moves the table (through `move`, which runs the move, reports its own errors
 // and says whether it happened; when it did not, the grid returns to the table's row), and
