@@ -634,7 +634,7 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
         // The previous picture and panel map stay; they still agree with each other. The
         // drawing is the calculation's last step and fails with the calculation's message.
         Messages::error(this, QStringLiteral("HATA: 0 - ") + QString::fromUtf8(e.what()));
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         Messages::error(this, QStringLiteral("HATA: 0 - ") + e.message());
     }
 }

@@ -27,7 +27,7 @@ std::unique_ptr<Program> startProgram(const QString &fileName) {
         if (create) {
             try {
                 store::createDatabase(fileName, false);
-            } catch (const store::DbError &e) {
+            } catch (const vc::Error &e) {
                 Messages::error(
                     nullptr,
                     QStringLiteral("Veritabanı oluşturulamadı:\n%1\n\n%2").arg(full, e.message()));

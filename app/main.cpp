@@ -17,8 +17,8 @@ public:
     bool notify(QObject *receiver, QEvent *event) override {
         try {
             return QApplication::notify(receiver, event);
-        } catch (const vc::store::DbError &e) {
-            vc::Messages::error(nullptr, e.message());
+        } catch (const vc::Error &e) {
+            vc::Messages::error(nullptr, e);
         } catch (const std::exception &e) {
             vc::Messages::error(nullptr, QString::fromUtf8(e.what()));
         }

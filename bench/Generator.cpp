@@ -123,7 +123,7 @@ int main(int argc, char *argv[]) {
         TDM dm(path);
         if (!dm.IsOpen())
             return fail(dm.OpenError());
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         return fail(e.message());
     }
     say(QStringLiteral("created %1 (%2 ms)").arg(path).arg(clock.elapsed()));
@@ -188,7 +188,7 @@ int main(int argc, char *argv[]) {
         say(QStringLiteral("committing ..."));
         db.commit();
         db.detach();
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         QFile::remove(path);
         return fail(e.message() + QStringLiteral(" (the unfinished file was removed)"));
     }

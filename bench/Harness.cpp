@@ -320,7 +320,7 @@ int main(int argc, char *argv[]) {
                 c.run(ctx);
             for (int i = 0; i < runs; ++i)
                 samples.push_back(c.run(ctx));
-        } catch (const vc::store::DbError &e) {
+        } catch (const vc::Error &e) {
             warn(QStringLiteral("%1: database error: %2").arg(name, e.message()));
             ++failed;
             continue;

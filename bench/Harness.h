@@ -71,7 +71,7 @@ private:
     std::unique_ptr<EightFacadeBalcony> m_eight;
 };
 
-// One run of a case; throws (std::exception or store::DbError) when the case cannot run.
+// One run of a case; throws (std::exception or vc::Error) when the case cannot run.
 using CaseFn = double (*)(Context &ctx);
 
 struct Case {

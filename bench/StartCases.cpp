@@ -121,7 +121,7 @@ VC_BENCH_CASE(startUpgrade, "start-upgrade",
         try {
             db.exec(sql);
             return true;
-        } catch (const vc::store::DbError &) {
+        } catch (const vc::Error &) {
             return false;
         }
     };

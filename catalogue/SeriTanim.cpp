@@ -252,7 +252,7 @@ void TFormSeriTanim::deleteCoversOf(const QVariant &seriId) {
     if (!ok)
         return;
     if (!DM->ExecQuery(QStringLiteral("DELETE FROM KAPAK WHERE SERIID = %1").arg(id)))
-        throw store::DbError(QStringLiteral("Silinen serinin kapakları silinemedi."));
+        throw vc::Error(QStringLiteral("Silinen serinin kapakları silinemedi."));
     if (DM->T_Kapak->isActive() && !DM->T_Kapak->isEditing())
         DM->T_Kapak->refresh();
 }
@@ -266,7 +266,7 @@ void TFormSeriTanim::done(int result) {
         return;
     try {
         DM->IBTr.CommitRetaining();
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         Messages::error(this, e.message());
     }
     QDialog::done(result);

@@ -1,4 +1,5 @@
 #include "core/Messages.h"
+#include "core/Error.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -46,8 +47,9 @@ bool Messages::guarded(QWidget *parent, const std::function<void()> &action) {
     try {
         action();
         return true;
+    } catch (const Error &e) {
+        error(parent, e);
     } catch (const std::exception &e) {
-        // Database errors carry the client's text (UTF-8) like every other error here.
         error(parent, QString::fromUtf8(e.what()));
     }
     return false;
@@ -55,6 +57,10 @@ bool Messages::guarded(QWidget *parent, const std::function<void()> &action) {
 
 void Messages::error(QWidget *parent, const QString &text) {
     show(parent, MessageKind::Error, QStringLiteral("Hata"), text);
+}
+
+void Messages::error(QWidget *parent, const Error &e) {
+    error(parent, e.message());
 }
 
 void Messages::information(QWidget *parent, const QString &text) {

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace vc {
 
+class Error;
+
 enum class MessageKind { Error, Information, Warning, YesNo, YesNoWarning };
 
 class Messages {
@@ -18,6 +20,8 @@ public:
         std::function<bool(MessageKind kind, const QString &title, const QString &text)>;
 
     static void error(QWidget *parent, const QString &text);
+    // Shows the program's error: its text, then its technical detail.
+    static void error(QWidget *parent, const Error &e);
     static void information(QWidget *parent, const QString &text);
     // Yes / No question; warning style when warning is true (deletions).
     static bool askYesNo(QWidget *parent, const QString &text, bool warning = false);

@@ -301,7 +301,7 @@ void CepheFormu::menfezleriSil() {
         menfez->first();
         menfez->remove();
         if (menfez->recordCount() >= before)
-            throw store::DbError(QStringLiteral("Menfez kaydı silinemedi."));
+            throw vc::Error(QStringLiteral("Menfez kaydı silinemedi."));
     }
 }
 
@@ -309,7 +309,7 @@ void CepheFormu::RzBitBtn20Click() {
     if (!Messages::askYesNo(m_owner, QStringLiteral("Cephe Silinecek\r\nEmin misiniz?"), true))
         return;
     if (DM->T_Cephe->isEmpty())
-        throw store::DbError(QStringLiteral("Silinecek kayıt yok."));
+        throw vc::Error(QStringLiteral("Silinecek kayıt yok."));
     menfezleriSil();
     DM->T_Cephe->remove();
     DM->IBTr.CommitRetaining();
@@ -327,7 +327,7 @@ void CepheFormu::RzBitBtn21Click() {
         menfezleriSil();
         cephe->remove();
         if (cephe->recordCount() >= before)
-            throw store::DbError(QStringLiteral("Cephe kaydı silinemedi."));
+            throw vc::Error(QStringLiteral("Cephe kaydı silinemedi."));
     }
     DM->IBTr.CommitRetaining();
     h.BalkonHesapla(false, false);

@@ -153,7 +153,7 @@ void TFormBalkonEkle::cxLookupComboBox1Change(int index) {
     try {
         if (index >= 0 && DM->T_SeriBaslikList->recNo() != index + 1)
             DM->T_SeriBaslikList->setRecNo(index + 1);
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         Messages::error(this, e.message());
     }
 }
@@ -225,7 +225,7 @@ void TFormBalkonEkle::RzBitBtn4Click() {
         t->setValue(QStringLiteral("MONTAJTARIHI"), dateValue(cxDateEdit2));
         t->setValue(QStringLiteral("BALKONID"), seri);
         t->post();
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         // The row stays in editing while the dialog is open; leaving the dialog discards it.
         Messages::error(this, e.message());
         return;
@@ -234,7 +234,7 @@ void TFormBalkonEkle::RzBitBtn4Click() {
         t->close();
         t->open();
         t->last();
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         Messages::error(this, e.message());
     }
     m_balkonDuzelt = false;

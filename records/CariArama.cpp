@@ -78,7 +78,7 @@ bool CariArama::loadStep(int rows) {
             }
             m_cards.push_back(std::move(c));
         }
-    } catch (const store::DbError &) {
+    } catch (const vc::Error &) {
         invalidate(); // the database answers searches itself
         return true;
     }

@@ -100,7 +100,7 @@ void TFormCariEkle::RzBitBtn1Click() {
         adres.replace(u'\n', QStringLiteral("\r\n"));
         t->setValue(QStringLiteral("ADRES"), adres);
         t->post();
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         // The row stays in editing while the dialog is open, so the user can correct the text
         // and save again; leaving the dialog discards it.
         Messages::error(this, e.message());
@@ -121,7 +121,7 @@ void TFormCariEkle::RzBitBtn1Click() {
         }
         if (lowest >= 0 && lowest + 1 != t->recNo())
             t->setRecNo(lowest + 1);
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         Messages::error(this, e.message());
     }
     m_cariDuzelt = false;

@@ -412,7 +412,7 @@ void CustomerPage::openBalkon() {
         s.open();
         while (s.fetch())
             sistemler << (s.isNull(0) ? QString() : s.value(0).toString());
-    } catch (const store::DbError &) {
+    } catch (const vc::Error &) {
         sistemler.clear(); // read like ExecSQL: an error gives no rows
     }
     if (sistemler.isEmpty())

@@ -116,11 +116,11 @@ void TDM::creationSequence(const QString &path) {
     try {
         m_db.attach(path, LocalDb::user(), LocalDb::password());
         m_db.startTransaction();
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         m_openError = describeOpenError(path, e.message());
         try {
             m_db.detach();
-        } catch (const DbError &) {
+        } catch (const vc::Error &) {
         }
         for (Table *t : findChildren<Table *>())
             t->setInactiveReason(m_openError);
@@ -131,7 +131,7 @@ void TDM::creationSequence(const QString &path) {
         SchemaState state;
         try {
             state = readSchemaState(m_db);
-        } catch (const DbError &) {
+        } catch (const vc::Error &) {
             state = SchemaState(); // run every statement, as without the check
         }
         runUpgrade([this](const QString &sql) { return ExecQuery(sql); },
@@ -150,7 +150,7 @@ void TDM::creationSequence(const QString &path) {
                          T_SeriBaslikList, T_SeriList})
             if (!t->isActive())
                 t->open();
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         m_openError = e.message();
         for (Table *t : findChildren<Table *>())
             t->setInactiveReason(m_openError);
@@ -170,7 +170,7 @@ TDM::~TDM() {
         if (m_db.inTransaction())
             m_db.commit();
         m_db.detach();
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
     }
     if (DM == this)
         DM = nullptr;
@@ -189,7 +189,7 @@ QString TDM::ExecSQL(const QString &sql) {
         if (v.typeId() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 15);
         return v.toString();
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
         m_ds.reset();
         return {};
     }
@@ -201,7 +201,7 @@ bool TDM::ExecQuery(const QString &sql) {
         m_q = std::make_unique<Statement>(m_db, sql);
         m_q->execute();
         return true;
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
         return false;
     }
 }

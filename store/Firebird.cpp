@@ -27,7 +27,7 @@ QString statusText(IStatus *status) {
     return text.trimmed();
 }
 
-// Runs a client call; turns the client's exception into a DbError with its text.
+// Runs a client call; turns the client's exception into a vc::Error with its text.
 template <typename F> auto call(F &&f) {
     ThrowStatusWrapper status(master()->getStatus());
     try {
@@ -35,7 +35,7 @@ template <typename F> auto call(F &&f) {
     } catch (const FbException &e) {
         const QString text = statusText(e.getStatus());
         status.dispose();
-        throw DbError(text);
+        throw vc::Error(text);
     }
 }
 
@@ -113,15 +113,15 @@ Database::~Database() {
     try {
         if (m_tra)
             commit();
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
         try {
             rollback();
-        } catch (const DbError &) {
+        } catch (const vc::Error &) {
         }
     }
     try {
         detach();
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
     }
 }
 
@@ -170,7 +170,7 @@ void Database::connect(const QString &path, const QString &user, const QString &
         const QString text = statusText(e.getStatus());
         if (dpb)
             dpb->dispose();
-        throw DbError(text);
+        throw vc::Error(text);
     }
 }
 
@@ -197,19 +197,19 @@ void Database::detach() {
     } catch (const FbException &e) {
         const QString text = statusText(e.getStatus());
         att->release();
-        throw DbError(text);
+        throw vc::Error(text);
     }
 }
 
 ITransaction *Database::transaction() const {
     if (!m_tra)
-        throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
+        throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
     return m_tra;
 }
 
 void Database::startTransaction() {
     if (!m_att)
-        throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
+        throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
     if (m_tra)
         return;
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
@@ -251,7 +251,7 @@ void Database::exec(const QString &sql, const QVariantList &params) {
 
 Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql) {
     if (!db.attachment())
-        throw DbError(QStringLiteral("Veritabanı bağlantısı yok."));
+        throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
     const QByteArray text = sql.toUtf8();
     call([&](ThrowStatusWrapper *st) {
         m_stmt = db.attachment()->prepare(st, db.transaction(), text.size(), text.constData(), 3,
@@ -314,13 +314,13 @@ Statement::~Statement() {
 
 void Statement::bind(int index, const QVariant &value) {
     if (index < 0 || index >= m_paramCount)
-        throw DbError(QStringLiteral("Geçersiz parametre sırası: %1").arg(index + 1));
+        throw vc::Error(QStringLiteral("Geçersiz parametre sırası: %1").arg(index + 1));
     m_params[index] = value;
 }
 
 void Statement::bindAll(const QVariantList &values) {
     if (values.size() != m_paramCount)
-        throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor (%1 yerine %2).")
+        throw vc::Error(QStringLiteral("Parametre sayısı uyuşmuyor (%1 yerine %2).")
                           .arg(m_paramCount)
                           .arg(values.size()));
     for (int i = 0; i < values.size(); ++i)

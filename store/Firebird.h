@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include "core/Error.h"
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace Firebird {
@@ -25,17 +25,8 @@ class IMessageMetadata;
 
 namespace vc::store {
 
-// Any error of the database client or of a conversion done on its behalf. what() holds the
-// client's own text (UTF-8).
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
+// The client's failures are thrown as vc::Error (core/Error.h): the client's own text as the
+// message, Turkish explanations where the program knows one.
 
 // Column types as the program sees them.
 enum class ColumnType {

@@ -116,13 +116,13 @@ static QString resourceText(const QString &name) {
     initSchemaResources();
     QFile f(QStringLiteral(":/schema/") + name);
     if (!f.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Şema dosyası okunamadı: %1").arg(name));
+        throw vc::Error(QStringLiteral("Şema dosyası okunamadı: %1").arg(name));
     return QString::fromUtf8(f.readAll());
 }
 
 void createDatabase(const QString &path, bool demo) {
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("%1 zaten var; üzerine yazılmadı.").arg(path));
+        throw vc::Error(QStringLiteral("%1 zaten var; üzerine yazılmadı.").arg(path));
     Database db;
     db.create(path, LocalDb::user(), LocalDb::password());
     try {
@@ -136,7 +136,7 @@ void createDatabase(const QString &path, bool demo) {
                     try {
                         db.exec(sql);
                         return true;
-                    } catch (const DbError &) {
+                    } catch (const vc::Error &) {
                         return false;
                     }
                 },
@@ -147,11 +147,11 @@ void createDatabase(const QString &path, bool demo) {
         }
         db.commit();
         db.detach();
-    } catch (const DbError &) {
+    } catch (const vc::Error &) {
         try {
             db.rollback();
             db.detach();
-        } catch (const DbError &) {
+        } catch (const vc::Error &) {
         }
         QFile::remove(path);
         throw;

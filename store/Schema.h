@@ -48,7 +48,7 @@ void runUpgrade(const std::function<bool(const QString &)> &execQuery,
 QStringList splitSqlScript(const QString &script);
 
 // Creates a new database file with the base tables (and, with demo, the upgrade and the demo
-// catalogue), committed. Refuses to overwrite an existing file. Throws DbError.
+// catalogue), committed. Refuses to overwrite an existing file. Throws vc::Error.
 void createDatabase(const QString &path, bool demo);
 
 } // namespace vc::store

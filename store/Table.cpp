@@ -142,7 +142,7 @@ void Table::open() {
         m_details = details;
     }
     if (!m_db.isAttached())
-        throw DbError(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
+        throw vc::Error(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
                                                  : m_inactiveReason);
     beginReset();
     readRows(kFirst - 1);
@@ -224,7 +224,7 @@ void Table::setInactiveReason(const QString &reason) {
 
 void Table::requireActive() const {
     if (!isActive())
-        throw DbError(m_inactiveReason.isEmpty()
+        throw vc::Error(m_inactiveReason.isEmpty()
                           ? QStringLiteral("%1 açık değil.").arg(objectName())
                           : m_inactiveReason);
 }
@@ -243,12 +243,12 @@ void Table::fetchMore(int count) {
     batch.reserve(size_t(std::min(count, 4096)));
     const int n = int(m_fields.size());
     const int offset = m_hasKey ? 1 : 0;
-    std::optional<DbError> failure;
+    std::optional<vc::Error> failure;
     while (int(batch.size()) < count) {
         bool more = false;
         try {
             more = m_stmt->fetch();
-        } catch (const DbError &e) {
+        } catch (const vc::Error &e) {
             // The cursor is gone: keep the rows fetched so far, ask for no more, report it.
             failure = e;
         }
@@ -384,12 +384,12 @@ int Table::recordCount() {
 bool Table::locate(const QStringList &fields, const QVariantList &values) {
     requireBrowse();
     if (fields.size() != values.size())
-        throw DbError(QStringLiteral("Arama alanları ile değerler uyuşmuyor."));
+        throw vc::Error(QStringLiteral("Arama alanları ile değerler uyuşmuyor."));
     std::vector<int> cols;
     for (const QString &f : fields) {
         const int c = fieldIndex(f);
         if (c < 0)
-            throw DbError(QStringLiteral("'%1' alanı bulunamadı.").arg(f));
+            throw vc::Error(QStringLiteral("'%1' alanı bulunamadı.").arg(f));
         cols.push_back(c);
     }
     // The wanted values are converted once, not once per row.
@@ -460,7 +460,7 @@ QVariant Table::value(const QString &name) const {
         return {};
     const int c = fieldIndex(name);
     if (c < 0)
-        throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
+        throw vc::Error(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
     if (isEditing())
         return m_buffer[c];
     if (m_current < 0 || m_current >= int(m_rows.size()))
@@ -535,7 +535,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
     case ColumnType::Text: {
         QString t = v.toString();
         if (c.length > 0 && t.size() > c.length)
-            throw DbError(QStringLiteral("Metin çok uzun: %1 alanına en fazla %2 karakter "
+            throw vc::Error(QStringLiteral("Metin çok uzun: %1 alanına en fazla %2 karakter "
                                          "yazılabilir (%3 karakter girildi).")
                               .arg(c.name)
                               .arg(c.length)
@@ -557,7 +557,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
             n = v.toLongLong(&ok);
         }
         if (!ok)
-            throw DbError(QStringLiteral("'%1' geçerli bir tamsayı değil (%2 alanı).")
+            throw vc::Error(QStringLiteral("'%1' geçerli bir tamsayı değil (%2 alanı).")
                               .arg(v.toString(), c.name));
         const qint64 lo = c.type == ColumnType::SmallInt  ? -32768
                           : c.type == ColumnType::Integer ? qint64(INT32_MIN)
@@ -566,7 +566,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
                           : c.type == ColumnType::Integer ? qint64(INT32_MAX)
                                                           : INT64_MAX;
         if (n < lo || n > hi)
-            throw DbError(QStringLiteral("%1 değeri %2 alanı için izin verilen aralığın "
+            throw vc::Error(QStringLiteral("%1 değeri %2 alanı için izin verilen aralığın "
                                          "dışında (%3 .. %4).")
                               .arg(n)
                               .arg(c.name)
@@ -587,7 +587,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
             d = v.toDouble(&ok);
         }
         if (!ok || !std::isfinite(d))
-            throw DbError(QStringLiteral("'%1' geçerli bir sayı değil (%2 alanı).")
+            throw vc::Error(QStringLiteral("'%1' geçerli bir sayı değil (%2 alanı).")
                               .arg(v.toString(), c.name));
         return d;
     }
@@ -608,7 +608,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
             }
         }
         if (!d.isValid())
-            throw DbError(QStringLiteral("'%1' geçerli bir tarih değil (%2 alanı).")
+            throw vc::Error(QStringLiteral("'%1' geçerli bir tarih değil (%2 alanı).")
                               .arg(v.toString(), c.name));
         return d;
     }
@@ -619,10 +619,10 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
 
 void Table::setValue(const QString &name, const QVariant &value) {
     if (!isEditing())
-        throw DbError(QStringLiteral("%1 düzenleme kipinde değil.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 düzenleme kipinde değil.").arg(objectName()));
     const int c = fieldIndex(name);
     if (c < 0)
-        throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
+        throw vc::Error(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
     m_buffer[c] = convert(m_fields[size_t(c)], value);
     m_modified[size_t(c)] = true;
 }
@@ -644,7 +644,7 @@ void Table::checkBrowseMode() {
 void Table::insert() {
     requireBrowse();
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 salt okunur.").arg(objectName()));
     m_insertAt = m_current >= 0 ? m_current : 0;
     m_buffer = QVector<QVariant>(int(m_fields.size()));
     m_modified.assign(m_fields.size(), false);
@@ -665,7 +665,7 @@ void Table::append() {
 void Table::edit() {
     requireBrowse();
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 salt okunur.").arg(objectName()));
     if (isEmpty()) {
         insert();
         return;
@@ -763,18 +763,18 @@ void Table::post() {
 void Table::updateRow(int row, const QList<QPair<QString, QVariant>> &values) {
     requireActive();
     if (isEditing())
-        throw DbError(QStringLiteral("%1 düzenleme kipinde.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 düzenleme kipinde.").arg(objectName()));
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 salt okunur.").arg(objectName()));
     if (row < 0 || row >= int(m_rows.size()))
-        throw DbError(QStringLiteral("%1: %2. kayıt yok.").arg(objectName()).arg(row + 1));
+        throw vc::Error(QStringLiteral("%1: %2. kayıt yok.").arg(objectName()).arg(row + 1));
     QStringList sets;
     QVariantList params;
     std::vector<int> columns;
     for (const auto &[name, value] : values) {
         const int c = fieldIndex(name);
         if (c < 0)
-            throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
+            throw vc::Error(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(objectName(), name));
         sets << m_fields[size_t(c)].name + QStringLiteral(" = ?");
         params << convert(m_fields[size_t(c)], value);
         columns.push_back(c);
@@ -813,9 +813,9 @@ void Table::remove() {
     }
     checkBrowseMode();
     if (m_table.isEmpty())
-        throw DbError(QStringLiteral("%1 salt okunur.").arg(objectName()));
+        throw vc::Error(QStringLiteral("%1 salt okunur.").arg(objectName()));
     if (m_current < 0)
-        throw DbError(QStringLiteral("Silinecek kayıt yok."));
+        throw vc::Error(QStringLiteral("Silinecek kayıt yok."));
     const int row = m_current;
     Statement &s = cached(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
     s.bind(0, m_rows[size_t(row)].dbKey);

@@ -88,7 +88,7 @@ public:
 
     // Sets a value of the row being edited, converted by the field's type. Text that does not
     // convert (a non-number for an integer field, a non-date, a text longer than the column)
-    // raises a DbError with a clear message and leaves the value unchanged.
+    // raises a vc::Error with a clear message and leaves the value unchanged.
     void setValue(const QString &name, const QVariant &value);
 
     // Value of any fetched row, for grids.

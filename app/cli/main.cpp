@@ -159,7 +159,7 @@ int main(int argc, char *argv[]) {
     if (a.command == QLatin1String("create")) {
         try {
             createDatabase(db, a.flags.contains(QStringLiteral("demo")));
-        } catch (const DbError &e) {
+        } catch (const vc::Error &e) {
             return fail(e.message());
         }
         if (a.flags.contains(QStringLiteral("demo"))) {
@@ -179,7 +179,7 @@ int main(int argc, char *argv[]) {
             return fail(dm.OpenError());
         try {
             dm.IBTr.CommitRetaining();
-        } catch (const DbError &e) {
+        } catch (const vc::Error &e) {
             return fail(e.message());
         }
         return 0;
@@ -257,7 +257,7 @@ int main(int argc, char *argv[]) {
             out() << "AcilirKanat=" << sonuc.AcilirKanat << '\n';
         } catch (const vc::CizimHatasi &e) {
             return fail(QString::fromUtf8(e.what()));
-        } catch (const DbError &e) {
+        } catch (const vc::Error &e) {
             return fail(e.message());
         }
         return 0;

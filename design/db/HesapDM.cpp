@@ -4,7 +4,7 @@
 
 namespace vc::design {
 
-using store::DbError;
+
 using store::Table;
 
 namespace {
@@ -66,7 +66,7 @@ QString BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
             if (!c.cleared && !c.computed)
                 continue;
             if (cephe.valueAt(c.index, idColumn).toInt() != c.ID)
-                throw DbError(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
+                throw vc::Error(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
             if (c.cleared)
                 cephe.updateRow(c.index, {{QStringLiteral("CAMUZUNLUK"), QString()}});
             if (c.computed)
@@ -78,7 +78,7 @@ QString BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
             return result.message();
         cephe.last();
         return {};
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         if (cephe.isEditing())
             cephe.cancel();
         return QStringLiteral("HATA: 0 - ") + e.message();
@@ -108,7 +108,7 @@ FitilResult GetFitilBilgileriDM(store::TDM &dm, const QString &sistemNo) {
         result = GetFitilBilgileri(input);
         if (last >= 0)
             cephe.setRecNo(last + 1);
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         result.error = e.message();
     }
     return result;

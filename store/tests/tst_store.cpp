@@ -298,14 +298,14 @@ void TestStore::conversionErrorKeepsRowEditing() {
     TDM dm(t.path());
     dm.T_Cephe->append();
     dm.T_Cephe->setValue(field, QStringLiteral("7"));
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.T_Cephe->setValue(field, text));
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cephe->setValue(field, text));
     QVERIFY(dm.T_Cephe->state() == TableState::Insert);
     QCOMPARE(dm.T_Cephe->asString(field), QStringLiteral("7"));
     dm.T_Cephe->post();
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT %1 FROM CEPHE").arg(field)), QStringLiteral("7"));
     // The same in edit mode: nothing half-stored.
     dm.T_Cephe->edit();
-    QVERIFY_THROWS_EXCEPTION(DbError, dm.T_Cephe->setValue(field, text));
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cephe->setValue(field, text));
     QVERIFY(dm.T_Cephe->state() == TableState::Edit);
     dm.T_Cephe->cancel();
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT %1 FROM CEPHE").arg(field)), QStringLiteral("7"));
@@ -340,7 +340,7 @@ void TestStore::characterOutsideCodePageIsRefused() {
     try {
         dm.T_Cari->post();
         QFAIL("post of a text outside WIN1254 succeeded");
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         QVERIFY2(e.message().contains(QStringLiteral("transliterate")), qPrintable(e.message()));
     }
     QVERIFY(dm.T_Cari->state() == TableState::Insert);
@@ -433,7 +433,7 @@ void TestStore::updateRowInPlace() {
              2908);
     // A value that does not convert writes nothing, not even the values before it.
     QVERIFY_THROWS_EXCEPTION(
-        DbError, dm.T_Cephe->updateRow(0, {{QStringLiteral("CAMTOPLAM"), 5},
+        vc::Error, dm.T_Cephe->updateRow(0, {{QStringLiteral("CAMTOPLAM"), 5},
                                            {QStringLiteral("UZUNLUK"), QStringLiteral("x")}}));
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAMTOPLAM FROM CEPHE WHERE ID = 1")), QString());
 }
@@ -491,7 +491,7 @@ void TestStore::openFailures() {
     try {
         dm.T_Cari->append();
         QFAIL("append on a database that is not open");
-    } catch (const DbError &e) {
+    } catch (const vc::Error &e) {
         QCOMPARE(e.message(), dm.OpenError());
     }
 }
@@ -500,7 +500,7 @@ void TestStore::createRefusesExistingFile() {
     TempDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     const qint64 size = QFileInfo(t.path()).size();
-    QVERIFY_THROWS_EXCEPTION(DbError, createDatabase(t.path(), true));
+    QVERIFY_THROWS_EXCEPTION(vc::Error, createDatabase(t.path(), true));
     QCOMPARE(QFileInfo(t.path()).size(), size);
     TDM dm(t.path());
     QVERIFY(dm.IsOpen());

@@ -21,7 +21,7 @@ TempDb::TempDb(bool demo, bool createFile) {
     try {
         store::createDatabase(path(), demo);
         m_ok = true;
-    } catch (const store::DbError &e) {
+    } catch (const vc::Error &e) {
         m_error = e.message();
     }
 }
