@@ -4,7 +4,7 @@
 #include "catalogue/SeriTanim.h"
 #include "catalogue/Tanimlar.h"
 #include "core/Messages.h"
-#include "design/CepheFormu.h"
+#include "design/ui/CepheFormu.h"
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
@@ -607,10 +607,11 @@ void TFormMain::BalkonHesapla(bool Sifirla, bool Rapor) {
     if (!DM)
         return;
     const QString decimal = QLocale().decimalPoint();
-    const QString error = design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla,
-                                                  decimal.isEmpty() ? QChar(u'.') : decimal[0]);
-    if (!error.isEmpty()) {
-        Messages::error(this, error);
+    try {
+        design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla,
+                                decimal.isEmpty() ? QChar(u'.') : decimal[0]);
+    } catch (const Error &e) {
+        Messages::error(this, e);
         return;
     }
     AcilirKanat = 0;
@@ -630,21 +631,17 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
         CamPos = std::move(sonuc.CamPos);
         CamPosCount = int(CamPos.size());
         AcilirKanat = sonuc.AcilirKanat;
-    } catch (const CizimHatasi &e) {
+    } catch (const Error &e) {
         // The previous picture and panel map stay; they still agree with each other. The
         // drawing is the calculation's last step and fails with the calculation's message.
-        Messages::error(this, QStringLiteral("HATA: 0 - ") + QString::fromUtf8(e.what()));
-    } catch (const vc::Error &e) {
-        Messages::error(this, QStringLiteral("HATA: 0 - ") + e.message());
+        Messages::error(this, HesapHatasi(e));
     }
 }
 
 void TFormMain::CizimRenkleriniAyarla() {
     if (!DM || !DM->T_Cephe->isActive())
         return;
-    const CizimRenkleri r = CizimRenkleriBul(DM->T_Cephe->asString(QStringLiteral("CAMRENGI")),
-                                             DM->T_Cephe->asString(QStringLiteral("SISTEM")),
-                                             DM->T_Cephe->asString(QStringLiteral("RAL")));
+    const CizimRenkleri r = drawing::cizimRenkleriOku(*DM->T_Cephe);
     CamRengi = r.CamRengi;
     ProfilRengi = r.ProfilRengi;
 }
@@ -657,7 +654,7 @@ void TFormMain::GetFitilBilgileri() {
     if (r.ok())
         Kulp = r.Kulp;
     else
-        setWindowTitle(r.error);
+        setWindowTitle(r.message());
 }
 
 } // namespace vc::app

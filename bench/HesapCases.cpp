@@ -95,19 +95,15 @@ VC_BENCH_CASE_FULL(hesapDb, "hesap-db",
                    "hesap-updates", 3.0) {
     hesapBalkonu(ctx);
     TDM *dm = ctx.dm();
-    QString error;
+    int panels = 0;
     const double t = ctx.time([&] {
-        error = vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.');
-        if (error.isEmpty()) {
-            const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
-                *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::CizimHedefi::Ekran);
-            const vc::CizimSonucu sonuc = vc::CepheleriCiz(girdi);
-            if (sonuc.CamPosCount() != kFacades * kPanels)
-                error = QStringLiteral("panel map has %1 entries").arg(sonuc.CamPosCount());
-        }
+        vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.');
+        const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
+            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::CizimHedefi::Ekran);
+        panels = vc::CepheleriCiz(girdi).CamPosCount();
     });
-    if (!error.isEmpty())
-        throw CaseError(error.toStdString());
+    if (panels != kFacades * kPanels)
+        throw CaseError(QStringLiteral("panel map has %1 entries").arg(panels).toStdString());
     return t;
 }
 
@@ -135,12 +131,7 @@ VC_BENCH_CASE(hesapDbCalc, "hesap-db-calc", "the same, calculation and posts onl
               0) {
     hesapBalkonu(ctx);
     TDM *dm = ctx.dm();
-    QString error;
-    const double t = ctx.time(
-        [&] { error = vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.'); });
-    if (!error.isEmpty())
-        throw CaseError(error.toStdString());
-    return t;
+    return ctx.time([&] { vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.'); });
 }
 
 VC_BENCH_CASE(hesapDraw, "hesap-draw", "the same, drawing only (input read and picture painted)",

@@ -1,15 +1,22 @@
 # Declares a module library and its tests so that every CMakeLists.txt reads the same.
 #
-#   add_vc_module(vc_store SOURCES a.cpp b.cpp DEPENDS Qt6::Core other_lib)
-#   add_vc_test(tst_store SOURCES tests/tst_store.cpp DEPENDS vc_store vc_testsupport)
+#   add_vc_module(vc_store SOURCES a.cpp b.cpp PUBLIC vc::core Qt6::Core PRIVATE Firebird::fbclient)
+#   add_vc_test(tst_store SOURCES tests/tst_store.cpp DEPENDS vc::store vc::testsupport)
 #
-# Includes are written from the repository root: #include "store/Database.h".
+# A module vc_NAME is also known as vc::NAME. PUBLIC dependencies are those its headers expose;
+# PRIVATE ones only its sources use. Includes are written from the repository root:
+# #include "store/Database.h".
 
 function(add_vc_module name)
-    cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(M "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    if(M_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "add_vc_module(${name}): unknown arguments ${M_UNPARSED_ARGUMENTS}")
+    endif()
     add_library(${name} STATIC ${M_SOURCES})
+    string(REGEX REPLACE "^vc_" "" short ${name})
+    add_library(vc::${short} ALIAS ${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${M_DEPENDS})
+    target_link_libraries(${name} PUBLIC ${M_PUBLIC} PRIVATE ${M_PRIVATE})
 endfunction()
 
 function(add_vc_test name)

@@ -64,13 +64,16 @@ struct Hesap {
     QString bazaUzunluk;
     int camToplam = 0;
     QString error;
+    // The facade's values are wrong for the workshop (a glass or base of 0 mm or less): the
+    // whole system is refused and nothing of it is stored.
+    bool sistemiReddet = false;
 };
 
 // One facade: steps from the covers to the stored lines. P and E are the start and end angle,
 // s the system position of the facade's first panel.
 Hesap cepheHesapla(const CepheRow &f, const BalkonHesapInput &in,
                    const std::vector<Kapak> &kapaklar, const KanatPozisyonlari &kolTipi, int P,
-                   int E, int s) {
+                   int E, int s, int sira) {
     const SeriRow &seri = in.seri;
     const int n = f.kanatSayisi();
     const long long absP = std::llabs(P);
@@ -176,8 +179,24 @@ Hesap cepheHesapla(const CepheRow &f, const BalkonHesapInput &in,
             h.error = QStringLiteral("Kanat %1: hesaplanan ölçü geçersiz").arg(p);
             return h;
         }
-        camLines.append(intText(truncToward0(g)));
-        bazaLines.append(intText(roundHalfAwayFromZero(b)));
+        const long long cam = truncToward0(g);
+        const long long baza = roundHalfAwayFromZero(b);
+        if (cam <= 0 || baza <= 0) {
+            // A glass or base of 0 mm or less must never reach the glass order.
+            h.error = QStringLiteral("%1. cephe (sıra %2), %3. kanat: %4 %5 mm çıkıyor. Cephe "
+                                     "uzunluğunu, kanat sayısını ve elle girilen kanat "
+                                     "genişliklerini kontrol edin.")
+                          .arg(sira)
+                          .arg(f.SIRANO)
+                          .arg(p)
+                          .arg(cam <= 0 ? QStringLiteral("cam genişliği")
+                                        : QStringLiteral("baza uzunluğu"))
+                          .arg(cam <= 0 ? cam : baza);
+            h.sistemiReddet = true;
+            return h;
+        }
+        camLines.append(intText(cam));
+        bazaLines.append(intText(baza));
     }
     if (!fitsColumn(L)) {
         h.error = QStringLiteral("Cephe toplamı geçersiz");
@@ -192,7 +211,16 @@ Hesap cepheHesapla(const CepheRow &f, const BalkonHesapInput &in,
 } // namespace
 
 QString BalkonHesapResult::message() const {
-    return QStringLiteral("HATA: 0 - ") + error;
+    return hata ? hata->text() : QString();
+}
+
+Error HesapHatasi(const QString &metin, const QString &detay) {
+    static const QString onEk = QStringLiteral("HATA: 0 - ");
+    return Error(metin.startsWith(onEk) ? metin : onEk + metin, detay);
+}
+
+Error HesapHatasi(const Error &e) {
+    return HesapHatasi(e.text(), e.detail());
 }
 
 double KapakAciPayi(int a, double t) {
@@ -250,9 +278,10 @@ BalkonHesapResult BalkonHesapla(const BalkonHesapInput &in) {
         }
     }
 
-    result.error = kanatSayisiHatasi(facades);
-    if (!result.error.isEmpty())
+    if (const auto sayiHatasi = kanatSayisiHatasi(facades)) {
+        result.hata = HesapHatasi(*sayiHatasi);
         return result;
+    }
     const KanatPozisyonlari grupTipi = grupTipleri(facades);
     const KanatPozisyonlari kolTipi =
         in.seri.katlanir() ? kolTipleri(grupTipi) : KanatPozisyonlari(grupTipi.size());
@@ -265,7 +294,9 @@ BalkonHesapResult BalkonHesapla(const BalkonHesapInput &in) {
     const int lastRow = static_cast<int>(in.cepheler.size()) - 1;
     int P = 0;
     int s = 1;
+    int sira = 0;
     for (const int idx : rows) {
+        ++sira;
         const CepheRow &f = in.cepheler[static_cast<size_t>(idx)];
         CepheSonucu r;
         r.index = idx;
@@ -275,10 +306,13 @@ BalkonHesapResult BalkonHesapla(const BalkonHesapInput &in) {
         const int E = idx == lastRow ? 0 : f.ACISI;
         const QString camUzunluk = in.Sifirla ? QString() : f.CAMUZUNLUK;
         if (camUzunluk.isEmpty() || f.BAZAUZUNLUK.isEmpty()) {
-            const Hesap h = cepheHesapla(f, in, kapaklar, kolTipi, P, E, s);
+            const Hesap h = cepheHesapla(f, in, kapaklar, kolTipi, P, E, s, sira);
             if (!h.error.isEmpty()) {
-                result.error = h.error;
-                result.cepheler.push_back(r);
+                result.hata = HesapHatasi(h.error);
+                if (h.sistemiReddet)
+                    result.cepheler.clear(); // nothing of the system is stored
+                else
+                    result.cepheler.push_back(r);
                 return result;
             }
             r.computed = true;

@@ -8,11 +8,13 @@
 // and the window shows message() and skips the drawing.
 #pragma once
 
+#include "core/Error.h"
 #include "design/Rows.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vc {
@@ -46,15 +48,24 @@ struct CepheSonucu {
 struct BalkonHesapResult {
     // The system's facades in key order, up to and including a failing one. Facades that
     // keep their stored lists are listed with neither flag set.
+    // Empty when the system is refused as a whole (a panel count no facade can hold, a glass
+    // or base of 0 mm or less): nothing of it is to be stored.
     std::vector<CepheSonucu> cepheler;
-    QString error; // empty when every facade was computed
+    // Set when a facade could not be computed.
+    std::optional<Error> hata;
 
-    bool ok() const { return error.isEmpty(); }
-    // The text the window shows on failure.
+    bool ok() const { return !hata.has_value(); }
+    // The text the window shows on failure ("HATA: 0 - " and what went wrong).
     QString message() const;
 };
 
 BalkonHesapResult BalkonHesapla(const BalkonHesapInput &input);
+
+// The calculation's one error message: "HATA: 0 - " and what went wrong. Every failure of a
+// calculation run (the calculation itself, reading or posting its rows, the drawing that ends
+// it) reaches the user in this form.
+Error HesapHatasi(const QString &metin, const QString &detay = {});
+Error HesapHatasi(const Error &e);
 
 // Cover thickness t at a joint of angle a. Only 75..285 degrees are adjusted: against the
 // nearest standard angle a0 (90, 135, 180, 225, 270) the result is t + |a - a0 - 1| / 5, or t

@@ -150,13 +150,16 @@ FitilResult GetFitilBilgileri(const FitilInput &in) {
     basSon(sayac, t, h);
 
     // Effective panel types.
-    result.error = kanatSayisiHatasi(facades);
-    if (!result.error.isEmpty())
+    if (const auto sayiHatasi = kanatSayisiHatasi(facades)) {
+        result.hata = Error(*sayiHatasi);
         return result;
+    }
     const KanatPozisyonlari grup = grupTipleri(facades);
     KanatPozisyonlari tip(grup.size());
     int q = 0;
+    int sira = 0;
     for (const CepheRow *f : facades) {
+        ++sira;
         for (int i = 1; i <= f->kanatSayisi(); ++i) {
             const int pos = q + i;
             const bool own = i <= f->SABIT.size() && f->SABIT.at(i - 1) != u'0';
@@ -177,7 +180,14 @@ FitilResult GetFitilBilgileri(const FitilInput &in) {
             } else if (own) {
                 const QChar c = f->SABIT.at(i - 1);
                 if (c < u'0' || c > u'9') {
-                    result.error = QStringLiteral("'%1' is not a valid integer value").arg(c);
+                    result.hata = Error(
+                        QStringLiteral("%1. cephe (sıra %2), %3. kanat: kanat tipi listesinde "
+                                       "(SABIT) '%4' geçerli bir kanat tipi değil. Kanadı "
+                                       "çizim üzerinden yeniden seçin.")
+                            .arg(sira)
+                            .arg(f->SIRANO)
+                            .arg(i)
+                            .arg(c));
                     return result;
                 }
                 type = c.unicode() - u'0';

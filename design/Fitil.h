@@ -2,10 +2,12 @@
 // counted by the seal calculation type of the series (FITILHESAPTIPI 1..7).
 #pragma once
 
+#include "core/Error.h"
 #include "design/Rows.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace vc {
@@ -24,11 +26,12 @@ struct FitilResult {
     QStringList Fitil;
     // Value of the order report's variable "Kulp" (a quoted literal); not set on failure.
     QString Kulp;
-    // Empty on success; otherwise the text for the main window's caption. Fitil then holds
-    // what was counted before the failure.
-    QString error;
+    // Set on failure, with the text for the main window's caption. Fitil then holds what was
+    // counted before the failure.
+    std::optional<Error> hata;
 
-    bool ok() const { return error.isEmpty(); }
+    bool ok() const { return !hata.has_value(); }
+    QString message() const { return hata ? hata->text() : QString(); }
 };
 
 FitilResult GetFitilBilgileri(const FitilInput &input);

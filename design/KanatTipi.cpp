@@ -17,14 +17,21 @@ void KanatPozisyonlari::set(int pos, int value) {
     values_[static_cast<size_t>(pos)] = value;
 }
 
-QString kanatSayisiHatasi(const std::vector<const CepheRow *> &facades) {
+std::optional<QString> kanatSayisiHatasi(const std::vector<const CepheRow *> &facades) {
+    int sira = 0;
     for (const CepheRow *f : facades) {
+        ++sira;
         for (const int count : {f->SOLKANATSAYISI, f->SAGKANATSAYISI}) {
-            if (count > kEnFazlaKanat || count < -kEnFazlaKanat)
-                return QStringLiteral("Kanat sayısı geçersiz: %1").arg(count);
+            if (count > kEnFazlaKanat || count < 0)
+                return QStringLiteral("%1. cephe (sıra %2): kanat sayısı geçersiz: %3. Kanat "
+                                      "sayısı 0 ile %4 arasında olmalıdır.")
+                    .arg(sira)
+                    .arg(f->SIRANO)
+                    .arg(count)
+                    .arg(kEnFazlaKanat);
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 KanatPozisyonlari grupTipleri(const std::vector<const CepheRow *> &facades) {

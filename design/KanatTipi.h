@@ -7,6 +7,7 @@
 
 #include "design/Rows.h"
 
+#include <optional>
 #include <vector>
 
 namespace vc {
@@ -28,9 +29,9 @@ private:
 // facade cannot hold more panels; beyond it a typing error would only exhaust memory.
 constexpr int kEnFazlaKanat = 10000;
 
-// Error text when a facade's SOLKANATSAYISI or SAGKANATSAYISI lies beyond kEnFazlaKanat in
-// magnitude, empty otherwise.
-QString kanatSayisiHatasi(const std::vector<const CepheRow *> &facades);
+// Error text when a facade's SOLKANATSAYISI or SAGKANATSAYISI is negative or beyond
+// kEnFazlaKanat; nothing when every count can be computed.
+std::optional<QString> kanatSayisiHatasi(const std::vector<const CepheRow *> &facades);
 
 // Group type of every panel: 1 for a panel of a left group, 2 for a right group, overridden
 // by 3 where the facade's SABIT code is '3' and by 4 where it is '4'.

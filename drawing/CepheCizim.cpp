@@ -17,17 +17,34 @@ const QColor kKirmizi(0xFF, 0x00, 0x00);
 const QColor kMavi(0x00, 0x00, 0xFF);
 const QColor kGri(0x80, 0x80, 0x80);
 
-[[noreturn]] void hata(const QString &text) {
-    throw CizimHatasi(text.toStdString());
+const QString kYenidenHesapla = QStringLiteral(
+    " \"Yeniden Hesapla\" ile cephenin listelerini yeniden hesaplatın.");
+
+// A facade's stored lists cannot be drawn: the message names the facade (its key and its
+// place in the balcony) and what is wrong with which list.
+[[noreturn]] void hata(const CizimCephesi &c, const QString &text) {
+    throw Error(QStringLiteral("Cephe %1 (sıra %2) çizilemedi: %3").arg(c.ID).arg(c.SIRANO).arg(text),
+                QStringLiteral("CEPHE.ID=%1").arg(c.ID));
 }
 
 // A whole number of a CAMUZUNLUK line; the drawing cannot go on without it.
-long long tamSayi(const QString &text) {
+long long tamSayi(const CizimCephesi &c, const QString &text) {
     bool ok = false;
     const long long v = text.trimmed().toLongLong(&ok, 10);
     if (!ok)
-        hata(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        hata(c, QStringLiteral("cam genişlikleri listesinde (CAMUZUNLUK) '%1' geçerli bir tam "
+                               "sayı değil.")
+                        .arg(text) +
+                    kYenidenHesapla);
     return v;
+}
+
+[[noreturn]] void eksikSatir(const CizimCephesi &c, qsizetype satirlar, int n) {
+    hata(c, QStringLiteral("cam genişlikleri listesinde (CAMUZUNLUK) %1 satır var, %2 kanat için "
+                           "%2 satır gerekir.")
+                    .arg(satirlar)
+                    .arg(n) +
+                kYenidenHesapla);
 }
 
 QString kulpAdi(QChar code) {
@@ -44,7 +61,7 @@ QString kulpAdi(QChar code) {
 }
 
 int kanatSayisi(const CizimCephesi &c) {
-    const long long n = static_cast<long long>(c.SolKanatSayisi) + c.SagKanatSayisi;
+    const long long n = static_cast<long long>(c.SOLKANATSAYISI) + c.SAGKANATSAYISI;
     return static_cast<int>(std::clamp<long long>(n, 0, std::numeric_limits<int>::max()));
 }
 
@@ -91,7 +108,7 @@ private:
 int CepheCizici::resimGenisligi(const CizimGirdisi &girdi) {
     long long genislik = cizim::SolBosluk;
     for (const CizimCephesi &c : girdi.Cepheler)
-        genislik += c.Uzunluk / cizim::Olcek + 38;
+        genislik += c.UZUNLUK / cizim::Olcek + 38;
     // 65536 pixels are 500 m of facades, beyond any balcony; the cap keeps a mistyped length
     // from asking for gigabytes of picture.
     return static_cast<int>(std::clamp<long long>(genislik + cizim::EkGenislik, 1, 1 << 16));
@@ -112,11 +129,11 @@ CizimSonucu CepheCizici::ciz() {
         const int n = kanatSayisi(c);
         // Every panel needs its CAMUZUNLUK line; a mistyped panel count fails here, before
         // the group list is sized by it.
-        const qsizetype satirlar = PanelList::parseLines(c.CamUzunluk).size();
+        const qsizetype satirlar = PanelList::parseLines(c.CAMUZUNLUK).size();
         if (satirlar < n)
-            hata(QStringLiteral("List index out of bounds (%1)").arg(satirlar));
+            eksikSatir(c, satirlar, n);
         for (int k = 1; k <= n; ++k)
-            grupListesi_.push_back(k <= c.SolKanatSayisi ? 1 : 2);
+            grupListesi_.push_back(k <= c.SOLKANATSAYISI ? 1 : 2);
     }
     sonuc_.CamPos.reserve(grupListesi_.size());
 
@@ -139,7 +156,7 @@ void CepheCizici::CepheCerceveCiz(const CizimCephesi &c) {
     const int Y = Y_;
     const int H = H_;
     const int X = X_;
-    W_ = c.Uzunluk / cizim::Olcek + 8;
+    W_ = c.UZUNLUK / cizim::Olcek + 8;
     const int W = W_;
 
     canvas_.setPenColor(kSiyah);
@@ -156,7 +173,7 @@ void CepheCizici::CepheCerceveCiz(const CizimCephesi &c) {
         canvas_.rectangle(X + W - 5, Y, X + W, Y + H);
         Rr = X + W - 4;
     }
-    if (c.Seri.Balkon == 1) {
+    if (c.Seri.BALKON == 1) {
         canvas_.rectangle(L, Y, Rr, Y + 15);
         canvas_.rectangle(L, Y + H - 15, Rr, Y + H);
         canvas_.rectangle(L, Y + 5, Rr, Y + 15);
@@ -170,7 +187,7 @@ void CepheCizici::CepheCerceveCiz(const CizimCephesi &c) {
     canvas_.setFontColor(kKirmizi);
     canvas_.setFontSize(12);
     canvas_.setBrushColor(kBeyaz);
-    ortala(X, W, Y + H + 5, intText(c.Uzunluk));
+    ortala(X, W, Y + H + 5, intText(c.UZUNLUK));
     canvas_.setFontSize(8);
 }
 
@@ -180,17 +197,17 @@ void CepheCizici::KanatlariCiz(const CizimCephesi &c) {
     A_ = 0;
     if (n == 0)
         return;
-    kanatDegistir_ = c.KanatDegistir;
+    kanatDegistir_ = c.KANATDEGISTIR;
     if (kanatDegistir_.size() < n)
         kanatDegistir_.append(QString(n - kanatDegistir_.size(), u'0'));
-    camUzunluk_ = PanelList::parseLines(c.CamUzunluk);
+    camUzunluk_ = PanelList::parseLines(c.CAMUZUNLUK);
     S_ = 0;
     for (const QString &line : camUzunluk_)
-        S_ += tamSayi(line);
+        S_ += tamSayi(c, line);
     if (camUzunluk_.size() < n)
-        hata(QStringLiteral("List index out of bounds (%1)").arg(camUzunluk_.size()));
+        eksikSatir(c, camUzunluk_.size(), n);
     if (S_ == 0)
-        hata(QStringLiteral("Division by zero"));
+        hata(c, QStringLiteral("cam genişliklerinin (CAMUZUNLUK) toplamı 0.") + kYenidenHesapla);
     for (int k = 1; k <= n; ++k)
         KanatCiz(c, k, n);
 }
@@ -198,17 +215,17 @@ void CepheCizici::KanatlariCiz(const CizimCephesi &c) {
 void CepheCizici::KanatCiz(const CizimCephesi &c, int k, int n) {
     const int Y = Y_;
     const int H = H_;
-    const bool katlanir = c.Seri.Balkon == 1;
-    const long long uzunluk = tamSayi(camUzunluk_.at(k - 1));
+    const bool katlanir = c.Seri.BALKON == 1;
+    const long long uzunluk = tamSayi(c, camUzunluk_.at(k - 1));
 
     // Width: the panel's share of the facade, 4 pixels inside the frame, 2 between panels,
     // the last panel ending 4 pixels before the frame's right edge.
-    const long long G = roundHalfEven(static_cast<double>(c.Uzunluk) / static_cast<double>(S_) *
+    const long long G = roundHalfEven(static_cast<double>(c.UZUNLUK) / static_cast<double>(S_) *
                                       static_cast<double>(uzunluk));
     int PW = static_cast<int>(G / cizim::Olcek);
     P_ += k == 1 ? 4 : 2;
     if (k == n) {
-        PW = c.Uzunluk / cizim::Olcek - A_;
+        PW = c.UZUNLUK / cizim::Olcek - A_;
     } else {
         A_ += PW;
         PW -= 2;
@@ -227,7 +244,7 @@ void CepheCizici::KanatCiz(const CizimCephesi &c, int k, int n) {
 
     TCamPos pos;
     pos.R = cam;
-    pos.Cephe = c.Id;
+    pos.Cephe = c.ID;
     pos.Kanat = k;
     pos.KanatDegistir = kanatDegistir_.at(k - 1);
     pos.ToplamKanat = n;
@@ -246,7 +263,7 @@ void CepheCizici::KanatCiz(const CizimCephesi &c, int k, int n) {
     canvas_.setFontColor(kSiyah);
     canvas_.setFontSize(8);
     ortala(P, PW, Y + H - 40, intText(siraNo_));
-    ortala(P, PW, Y + H - 70, kulpAdi(PanelList::codeAt(c.Kulp, k)));
+    ortala(P, PW, Y + H - 70, kulpAdi(PanelList::codeAt(c.KULP, k)));
 
     // Kind: the group's movement, the first panel of a left run and the last panel of a
     // right run opening in a folding series, unless SABIT sets the panel explicitly.
@@ -257,21 +274,24 @@ void CepheCizici::KanatCiz(const CizimCephesi &c, int k, int n) {
     } else if (grup(siraNo_) == 2) {
         tipi = katlanir && grup(siraNo_ + 1) != 2 ? 4 : 2;
     }
-    const QChar sabit = PanelList::codeAt(c.Sabit, k);
+    const QChar sabit = PanelList::codeAt(c.SABIT, k);
     if (sabit != u'0') {
         if (!sabit.isDigit() || sabit.unicode() > 0x7F)
-            hata(QStringLiteral("'%1' is not a valid integer value").arg(sabit));
+            hata(c, QStringLiteral("%1. kanat: kanat tipi listesinde (SABIT) '%2' geçerli bir "
+                                   "kanat tipi değil. Kanadı çizim üzerinden yeniden seçin.")
+                        .arg(k)
+                        .arg(sabit));
         tipi = sabit.unicode() - u'0';
     }
-    const QChar kol = PanelList::codeAt(c.Kol, k);
+    const QChar kol = PanelList::codeAt(c.KOL, k);
     pos.Tipi = tipi;
     pos.Kol = kol >= u'0' && kol <= u'9' ? kol.unicode() - u'0' : 0;
     sonuc_.CamPos.push_back(pos);
 
-    const bool kollu = c.Seri.Aciklama.contains(QStringLiteral("CONTALI")) || pos.Kol == 1;
-    const long long camGenisligi = uzunluk - GetKolBosluk(c.KolBosluk, k - 1);
+    const bool kollu = c.Seri.ACIKLAMA.contains(QStringLiteral("CONTALI")) || pos.Kol == 1;
+    const long long camGenisligi = uzunluk - GetKolBosluk(c.KOLBOSLUK, k - 1);
     ortala(P, PW, Y + 30, intText(camGenisligi));
-    const QString camYuksekligi = intText(c.Yukseklik - c.Seri.CamBosluk);
+    const QString camYuksekligi = intText(c.YUKSEKLIK - c.Seri.CAMBOSLUK);
     const int w = canvas_.textWidth(camYuksekligi);
     const int yaziX = kollu && tipi == 3 ? P + PW - 5 : P + PW;
     AciliYaziYaz(canvas_, yaziX, Y + (H - w) / 4, camYuksekligi, 270);
@@ -375,13 +395,13 @@ void CepheCizici::kanatSembolu(int tipi, int n, bool kollu) {
 }
 
 void CepheCizici::aciEtiketi(const CizimCephesi &c) {
-    if (c.Acisi == QStringLiteral("0") || c.BalkonSonCephe)
+    if (c.acisiYazisi() == QStringLiteral("0") || c.BalkonSonCephe)
         return;
     canvas_.setFontName(QStringLiteral("Arial"));
     canvas_.setFontColor(kSiyah);
     canvas_.setFontSize(12);
     canvas_.setBrushColor(kBeyaz);
-    canvas_.textOut(P_ + 5, Y_ + 40, c.Acisi + QStringLiteral("°"));
+    canvas_.textOut(P_ + 5, Y_ + 40, c.acisiYazisi() + QStringLiteral("°"));
     canvas_.setFontSize(8);
 }
 
@@ -392,7 +412,7 @@ void CepheCizici::yukseklikEtiketi() {
     canvas_.setFontBold(true);
     canvas_.setBrushColor(kBeyaz);
     const QString text =
-        girdi_.Cepheler.empty() ? QString() : intText(girdi_.Cepheler.back().Yukseklik);
+        girdi_.Cepheler.empty() ? QString() : intText(girdi_.Cepheler.back().YUKSEKLIK);
     const int w = canvas_.textWidth(text);
     AciliYaziYaz(canvas_, X_, Y_ + (H_ - w) / 2, text, 270);
     canvas_.setFontSize(8);

@@ -10,39 +10,23 @@
 // database.
 #pragma once
 
+#include "core/Error.h"
+#include "design/Rows.h"
 #include "drawing/Canvas.h"
 
 #include <QColor>
 #include <QImage>
 #include <QString>
-#include <stdexcept>
 #include <vector>
 
 namespace vc {
 
-// Values of the facade's series (SERI row with ID = CEPHE.BALKONSISTEMI).
-struct CizimSerisi {
-    int Balkon = 0;    // SERI.BALKON: 1 folding series, any other value sliding
-    int CamBosluk = 0; // SERI.CAMBOSLUK: glass clearance taken off the facade height
-    QString Aciklama;  // SERI.ACIKLAMA: "CONTALI" in the name marks armed panels
-};
-
-// One facade row (CEPHE) of the system, as stored.
-struct CizimCephesi {
-    int Id = 0;                     // CEPHE.ID
-    int Uzunluk = 0;                // UZUNLUK, mm
-    int Yukseklik = 0;              // YUKSEKLIK, mm
-    int SolKanatSayisi = 0;         // SOLKANATSAYISI
-    int SagKanatSayisi = 0;         // SAGKANATSAYISI
-    QString Acisi;                  // ACISI as text (empty when NULL)
-    QString CamUzunluk;             // CAMUZUNLUK line list
-    QString KolBosluk;              // KOLBOSLUK line list
-    QString Sabit;                  // SABIT code string
-    QString Kulp;                   // KULP code string
-    QString Kol;                    // KOL code string
-    QString KanatDegistir;          // KANATDEGISTIR code string
-    std::vector<int> MenfezKanatId; // KANATID of every MENFEZ row of the facade
-    CizimSerisi Seri;
+// One facade row (CEPHE) of the system, as stored, with what the drawing needs besides: the
+// facade's series (SERI row with ID = BALKONSISTEMI; BALKON, CAMBOSLUK and ACIKLAMA are read)
+// and the KANATID of every vent hole (MENFEZ) of the facade.
+struct CizimCephesi : CepheRow {
+    std::vector<int> MenfezKanatId;
+    SeriRow Seri;
     bool BalkonIlkCephe = false; // first facade row of the balcony (all systems counted)
     bool BalkonSonCephe = false; // last facade row of the balcony (all systems counted)
 };
@@ -86,13 +70,9 @@ struct CizimSonucu {
     int CamPosCount() const { return static_cast<int>(CamPos.size()); }
 };
 
-// Raised when a facade's stored lists cannot be drawn: a CAMUZUNLUK line that is not a whole
-// number, fewer CAMUZUNLUK lines than panels, lines of a facade with panels that sum to 0, a
-// SABIT position that is not a digit.
-class CizimHatasi : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A facade's stored lists that cannot be drawn (a CAMUZUNLUK line that is not a whole number,
+// fewer CAMUZUNLUK lines than panels, lines of a facade with panels that sum to 0, a SABIT
+// position that is not a digit) raise vc::Error naming the facade and the list.
 
 // Layout constants of the picture.
 namespace cizim {
@@ -107,7 +87,7 @@ inline int CerceveYuksekligi(CizimHedefi h) {
 }
 } // namespace cizim
 
-// Draws the facades of the system and builds the panel map. Throws CizimHatasi on data it
+// Draws the facades of the system and builds the panel map. Throws vc::Error on data it
 // cannot draw; the caller then keeps its previous picture and map, which still agree.
 CizimSonucu CepheleriCiz(const CizimGirdisi &girdi);
 

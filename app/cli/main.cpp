@@ -1,10 +1,12 @@
 // verdalcam-cli: the program's work without windows, for batch runs, integration and
-// benchmarks. Every subcommand exits 0 on success and 1 with the error text on stderr.
+// benchmarks. Every subcommand exits 0 on success, 1 with the error text on stderr when the
+// work fails, and 2 with the usage when the command line is wrong.
 #include "design/PanelList.h"
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "reports/engine/ReportCli.h"
+#include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 
@@ -83,22 +85,32 @@ int fail(const QString &text) {
     return 1;
 }
 
+int fail(const vc::Error &e) {
+    return fail(e.message());
+}
+
+// A command line that cannot be run: the reason, then the usage; exit 2.
+int usageError(const QString &text) {
+    err() << text << "\n";
+    return usage();
+}
+
 // Makes the balcony current as opening it does: its customer, the balcony, its series.
-QString openBalcony(TDM &dm, const QString &id) {
+void openBalcony(TDM &dm, const QString &id) {
     bool ok = false;
     const int balkonId = id.toInt(&ok);
     if (!ok)
-        return QStringLiteral("Geçersiz balkon numarası: %1").arg(id);
-    const QString cariId =
-        dm.ExecSQL(QStringLiteral("SELECT CARIID FROM BALKON WHERE ID = %1").arg(balkonId));
-    const QString seriId =
-        dm.ExecSQL(QStringLiteral("SELECT BALKONID FROM BALKON WHERE ID = %1").arg(balkonId));
-    if (cariId.isEmpty() || !dm.T_Cari->locate(QStringLiteral("ID"), cariId) ||
-        !dm.T_Balkon->locate(QStringLiteral("ID"), balkonId))
-        return QStringLiteral("Balkon bulunamadı: %1").arg(balkonId);
-    if (!seriId.isEmpty())
-        dm.T_Seri->locate(QStringLiteral("ID"), seriId);
-    return {};
+        throw vc::Error(QStringLiteral("Geçersiz balkon numarası: %1").arg(id));
+    Statement q(dm.db(), QStringLiteral("SELECT CARIID FROM BALKON WHERE ID = ?"));
+    q.bind(0, balkonId);
+    q.open();
+    const QString cariId = q.fetch() ? q.value(0).toString() : QString();
+    q.close();
+    if (cariId.isEmpty() || !dm.T_Cari->locate(vc::store::col::cari::ID, cariId) ||
+        !dm.T_Balkon->locate(vc::store::col::balkon::ID, balkonId))
+        throw vc::Error(QStringLiteral("Balkon bulunamadı: %1").arg(balkonId));
+    // The balcony's series becomes current; the calculation refuses a series that is gone.
+    vc::design::acikBalkonSerisi(dm);
 }
 
 // System numbers of the open balcony's facades, ascending.
@@ -150,10 +162,10 @@ int main(int argc, char *argv[]) {
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())
-        return fail(a.error);
+        return usageError(a.error);
     const QString db = a.options.value(QStringLiteral("db"));
     if (db.isEmpty())
-        return fail(QStringLiteral("--db DOSYA gerekli"));
+        return usageError(QStringLiteral("--db DOSYA gerekli"));
     Database::prepareEnvironment();
 
     if (a.command == QLatin1String("create")) {
@@ -194,54 +206,53 @@ int main(int argc, char *argv[]) {
         const QString balcony = a.options.value(QStringLiteral("balcony"));
         const QString system = a.options.value(QStringLiteral("system"));
         if (balcony.isEmpty())
-            return fail(QStringLiteral("--balcony ID gerekli"));
+            return usageError(QStringLiteral("--balcony ID gerekli"));
         if (a.command != QLatin1String("calc") && system.isEmpty())
-            return fail(QStringLiteral("--system N gerekli"));
-        const QString opened = openBalcony(dm, balcony);
-        if (!opened.isEmpty())
-            return fail(opened);
-        const QStringList systems = system.isEmpty() ? systemsOf(dm) : QStringList{system};
-        const bool reset =
-            a.command == QLatin1String("calc") && a.flags.contains(QStringLiteral("reset"));
-        for (const QString &s : systems) {
-            const QString error = vc::design::BalkonHesaplaDM(dm, s, reset, decimalSeparator());
-            if (!error.isEmpty()) {
-                dm.IBTr.CommitRetaining(); // facades stored before the failure keep their lists
-                return fail(error);
-            }
-        }
-        dm.IBTr.CommitRetaining();
-
-        if (a.command == QLatin1String("calc")) {
-            Table &t = *dm.T_Cephe;
-            for (int r = 0; r < t.fetchedCount(); ++r) {
-                auto v = [&](const char *f) {
-                    return t.valueAt(r, t.fieldIndex(QLatin1String(f))).toString();
-                };
-                if (!systems.contains(v("SISTEMNO")))
-                    continue;
-                out() << v("ID") << '\t' << v("SISTEMNO") << '\t' << spaced(v("CAMUZUNLUK")) << '\t'
-                      << spaced(v("BAZAUZUNLUK")) << '\t' << v("CAMTOPLAM") << '\n';
-            }
-            return 0;
-        }
-        if (a.command == QLatin1String("seals")) {
-            const vc::FitilResult r = vc::design::GetFitilBilgileriDM(dm, system);
-            for (const QString &line : r.Fitil)
-                out() << line << '\n';
-            out() << "Kulp=" << r.Kulp << '\n';
-            out().flush();
-            return r.ok() ? 0 : fail(r.error);
-        }
-        // draw: colours from the facade the calculation left current.
+            return usageError(QStringLiteral("--system N gerekli"));
         const QString png = a.options.value(QStringLiteral("png"));
-        if (png.isEmpty())
-            return fail(QStringLiteral("--png ÇIKTI gerekli"));
-        const vc::CizimRenkleri renk =
-            vc::CizimRenkleriBul(dm.T_Cephe->asString(QStringLiteral("CAMRENGI")),
-                                 dm.T_Cephe->asString(QStringLiteral("SISTEM")),
-                                 dm.T_Cephe->asString(QStringLiteral("RAL")));
+        if (a.command == QLatin1String("draw") && png.isEmpty())
+            return usageError(QStringLiteral("--png ÇIKTI gerekli"));
         try {
+            openBalcony(dm, balcony);
+            const QStringList balconySystems = systemsOf(dm);
+            if (!system.isEmpty() && !balconySystems.contains(system))
+                throw vc::Error(QStringLiteral("Balkon %1 içinde %2 numaralı sistem yok (sistemler: "
+                                               "%3).")
+                                    .arg(balcony, system,
+                                         balconySystems.isEmpty() ? QStringLiteral("hiç cephe yok")
+                                                                  : balconySystems.join(u',')));
+            const QStringList systems = system.isEmpty() ? balconySystems : QStringList{system};
+            const bool reset =
+                a.command == QLatin1String("calc") && a.flags.contains(QStringLiteral("reset"));
+            for (const QString &s : systems) {
+                try {
+                    vc::design::BalkonHesaplaDM(dm, s, reset, decimalSeparator());
+                } catch (const vc::Error &) {
+                    dm.IBTr.CommitRetaining(); // facades stored before the failure keep them
+                    throw;
+                }
+            }
+            dm.IBTr.CommitRetaining();
+
+            if (a.command == QLatin1String("calc")) {
+                for (const vc::CepheRow &c : vc::design::cepheleriOku(*dm.T_Cephe)) {
+                    if (!systems.contains(c.SISTEMNO))
+                        continue;
+                    out() << c.ID << '\t' << c.SISTEMNO << '\t' << spaced(c.CAMUZUNLUK) << '\t'
+                          << spaced(c.BAZAUZUNLUK) << '\t' << c.CAMTOPLAM << '\n';
+                }
+                return 0;
+            }
+            if (a.command == QLatin1String("seals")) {
+                const vc::FitilResult r = vc::design::GetFitilBilgileriDM(dm, system);
+                for (const QString &line : r.Fitil)
+                    out() << line << '\n';
+                out() << "Kulp=" << r.Kulp << '\n';
+                out().flush();
+                return r.ok() ? 0 : fail(*r.hata);
+            }
+            // draw: colours from the facade the calculation left current.
+            const vc::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
             const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
                 dm, system, renk.CamRengi, renk.ProfilRengi,
                 a.flags.contains(QStringLiteral("report")) ? vc::CizimHedefi::Rapor
@@ -255,10 +266,8 @@ int main(int argc, char *argv[]) {
                       << p.R.Left << '\t' << p.R.Top << '\t' << p.R.Right << '\t' << p.R.Bottom
                       << '\n';
             out() << "AcilirKanat=" << sonuc.AcilirKanat << '\n';
-        } catch (const vc::CizimHatasi &e) {
-            return fail(QString::fromUtf8(e.what()));
         } catch (const vc::Error &e) {
-            return fail(e.message());
+            return fail(a.command == QLatin1String("draw") ? vc::HesapHatasi(e) : e);
         }
         return 0;
     }

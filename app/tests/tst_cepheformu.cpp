@@ -3,9 +3,10 @@
 // facades of a balcony.
 #include "app/Main.h"
 #include "app/Startup.h"
-#include "design/CepheFormu.h"
+#include "design/ui/CepheFormu.h"
 #include "drawing/RAL.h"
 #include "store/DMod.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>

@@ -57,8 +57,10 @@ void TestCli::openFailures() {
     r = cli({QStringLiteral("open"), QStringLiteral("--db"), t.path()});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QStringLiteral("veritabanı dosyası değil")), qPrintable(r.err));
+    // A command line without the database is a usage error.
     r = cli({QStringLiteral("open")});
-    QCOMPARE(r.code, 1);
+    QCOMPARE(r.code, 2);
+    QVERIFY(r.err.contains(QStringLiteral("--db")));
 }
 
 void TestCli::databaseInUseByAnotherProgram() {

@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "store/DMod.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QComboBox>
@@ -259,6 +260,15 @@ void TestHesap::cliCalcSealsDraw() {
     r = cli({QStringLiteral("calc"), QStringLiteral("--db"), t.path(), QStringLiteral("--balcony"),
              QStringLiteral("99")});
     QCOMPARE(r.code, 1);
+    // A system the balcony does not have is an error for every command, not an empty answer.
+    for (const char *command : {"calc", "seals", "draw"}) {
+        r = cli({QLatin1String(command), QStringLiteral("--db"), t.path(),
+                 QStringLiteral("--balcony"), QStringLiteral("1"), QStringLiteral("--system"),
+                 QStringLiteral("99"), QStringLiteral("--png"), png});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("99 numaralı sistem yok")), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestHesap)

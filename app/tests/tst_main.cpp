@@ -2,6 +2,7 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "store/DMod.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>

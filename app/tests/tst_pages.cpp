@@ -8,6 +8,7 @@
 #include "records/CariEkle.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>

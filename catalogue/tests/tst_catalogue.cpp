@@ -5,6 +5,7 @@
 #include "catalogue/Tanimlar.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCheckBox>

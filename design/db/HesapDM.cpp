@@ -1,59 +1,36 @@
 #include "design/db/HesapDM.h"
 
+#include "store/Columns.h"
 #include "store/DMod.h"
 
 namespace vc::design {
 
-
 using store::Table;
+namespace cc = store::col::cephe;
 
-namespace {
-
-ColumnReader rowReader(const Table &t, int row) {
-    return [&t, row](const QString &column) {
-        const int c = t.fieldIndex(column);
-        return c < 0 ? QVariant() : t.valueAt(row, c);
-    };
+SeriRow acikBalkonSerisi(store::TDM &dm) {
+    Table &seri = *dm.T_Seri;
+    Table &balkon = *dm.T_Balkon;
+    const QString seriId =
+        balkon.isActive() && !balkon.isEmpty() ? balkon.asString(store::col::balkon::BALKONID)
+                                               : QString();
+    if (!seriId.isEmpty() && seri.asString(store::col::seri::ID) != seriId &&
+        !seri.locate(store::col::seri::ID, seriId)) {
+        throw Error(QStringLiteral("Seri bulunamadı: \"%1\" balkonunun serisi (%2) silinmiş. "
+                                   "Balkonu \"Düzenle\" ile açıp bir seri seçin.")
+                        .arg(balkon.asString(store::col::balkon::ACIKLAMA), seriId));
+    }
+    return seriOku(seri);
 }
 
-} // namespace
-
-std::vector<CepheRow> cepheleriOku(Table &T_Cephe) {
-    std::vector<CepheRow> rows;
-    if (!T_Cephe.isActive())
-        return rows;
-    T_Cephe.checkBrowseMode();
-    T_Cephe.fetchAll();
-    rows.reserve(size_t(T_Cephe.fetchedCount()));
-    for (int r = 0; r < T_Cephe.fetchedCount(); ++r)
-        rows.push_back(CepheRow::fromRow(rowReader(T_Cephe, r)));
-    return rows;
-}
-
-std::vector<KapakRow> kapaklariOku(Table &T_Kapak) {
-    std::vector<KapakRow> rows;
-    if (!T_Kapak.isActive())
-        return rows;
-    T_Kapak.fetchAll();
-    for (int r = 0; r < T_Kapak.fetchedCount(); ++r)
-        rows.push_back(KapakRow::fromRow(rowReader(T_Kapak, r)));
-    return rows;
-}
-
-SeriRow seriOku(const Table &T_Seri) {
-    return SeriRow::fromRow([&T_Seri](const QString &column) {
-        return T_Seri.hasField(column) ? T_Seri.value(column) : QVariant();
-    });
-}
-
-QString BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
-                        QChar decimalSeparator) {
+void BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
+                     QChar decimalSeparator) {
     Table &cephe = *dm.T_Cephe;
     try {
         BalkonHesapInput input;
+        input.seri = acikBalkonSerisi(dm);
         input.cepheler = cepheleriOku(cephe);
         input.sistemNo = sistemNo;
-        input.seri = seriOku(*dm.T_Seri);
         input.kapaklar = kapaklariOku(*dm.T_Kapak);
         input.Sifirla = Sifirla;
         input.decimalSeparator = decimalSeparator;
@@ -61,27 +38,26 @@ QString BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
 
         // Each facade is posted on its own, in place: the cursor does not wander through the
         // rows (no scroll events, vent holes not re-read for every facade).
-        const int idColumn = cephe.fieldIndex(QStringLiteral("ID"));
+        const int idColumn = cephe.fieldIndex(cc::ID);
         for (const CepheSonucu &c : result.cepheler) {
             if (!c.cleared && !c.computed)
                 continue;
             if (cephe.valueAt(c.index, idColumn).toInt() != c.ID)
-                throw vc::Error(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
+                throw Error(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
             if (c.cleared)
-                cephe.updateRow(c.index, {{QStringLiteral("CAMUZUNLUK"), QString()}});
+                cephe.updateRow(c.index, {{cc::CAMUZUNLUK, QString()}});
             if (c.computed)
-                cephe.updateRow(c.index, {{QStringLiteral("CAMUZUNLUK"), c.CAMUZUNLUK},
-                                          {QStringLiteral("BAZAUZUNLUK"), c.BAZAUZUNLUK},
-                                          {QStringLiteral("CAMTOPLAM"), c.CAMTOPLAM}});
+                cephe.updateRow(c.index, {{cc::CAMUZUNLUK, c.CAMUZUNLUK},
+                                          {cc::BAZAUZUNLUK, c.BAZAUZUNLUK},
+                                          {cc::CAMTOPLAM, c.CAMTOPLAM}});
         }
-        if (!result.ok())
-            return result.message();
+        if (result.hata)
+            throw *result.hata;
         cephe.last();
-        return {};
-    } catch (const vc::Error &e) {
+    } catch (const Error &e) {
         if (cephe.isEditing())
             cephe.cancel();
-        return QStringLiteral("HATA: 0 - ") + e.message();
+        throw HesapHatasi(e);
     }
 }
 
@@ -102,14 +78,15 @@ FitilResult GetFitilBilgileriDM(store::TDM &dm, const QString &sistemNo) {
         }
         if (first >= 0) {
             // The series of the system's first facade becomes the current series.
-            dm.T_Seri->locate(QStringLiteral("ID"), input.cepheler[size_t(first)].BALKONSISTEMI);
+            dm.T_Seri->locate(store::col::seri::ID,
+                              input.cepheler[size_t(first)].BALKONSISTEMI);
             input.seri = seriOku(*dm.T_Seri);
         }
         result = GetFitilBilgileri(input);
         if (last >= 0)
             cephe.setRecNo(last + 1);
-    } catch (const vc::Error &e) {
-        result.error = e.message();
+    } catch (const Error &e) {
+        result.hata = e;
     }
     return result;
 }

@@ -35,7 +35,14 @@ SeriRow katlanir(int kolBosluk, int kolBosluk2) {
 }
 
 KapakRow kapak(double bas, double bit, double solEt, double sagEt, double solIc, double sagIc) {
-    return KapakRow{bas, bit, solEt, sagEt, solIc, sagIc};
+    KapakRow k;
+    k.BASLANGICACI = bas;
+    k.BITISACI = bit;
+    k.SOLKAPAKETKALINLIGI = solEt;
+    k.SAGKAPAKETKALINLIGI = sagEt;
+    k.SOLKAPAKICOLCU = solIc;
+    k.SAGKAPAKICOLCU = sagIc;
+    return k;
 }
 
 // Covers of the worked example: a wall cover for 0 degrees and the straight-joint cover.
@@ -288,7 +295,7 @@ void TestBalkonHesap::hesap() {
     QFETCH(BalkonHesapInput, input);
     QFETCH(QStringList, expected);
     const BalkonHesapResult r = BalkonHesapla(input);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
     QCOMPARE(ozet(r), expected);
 }
 

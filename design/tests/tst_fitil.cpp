@@ -135,7 +135,7 @@ void TestFitil::fitil() {
     QFETCH(QStringList, expected);
     QFETCH(QString, kulp);
     const FitilResult r = GetFitilBilgileri(input);
-    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
     QCOMPARE(r.Fitil, expected);
     QCOMPARE(r.Kulp, kulp);
 }
@@ -144,7 +144,7 @@ void TestFitil::fitil() {
 void TestFitil::failureKeepsCounted() {
     const FitilResult r = GetFitilBilgileri(girdi(Surme, 3, {cephe(1, 2, 0, 0, "0x")}));
     QVERIFY(!r.ok());
-    QVERIFY(r.error.contains(u'x'));
+    QVERIFY(r.message().contains(u'x'));
     QCOMPARE(r.Fitil, QStringList{"KP=2"});
     QVERIFY(r.Kulp.isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "drawing/db/CizimDM.h"
 
+#include "design/db/CepheDM.h"
+#include "store/Columns.h"
 #include "store/DMod.h"
 
 #include <QHash>
@@ -7,7 +9,23 @@
 namespace vc::drawing {
 
 using store::Statement;
-using store::Table;
+
+namespace {
+
+// A series row read by key; an empty row when the series no longer exists.
+SeriRow seriSatiri(Statement &sorgu, int id) {
+    SeriRow s;
+    sorgu.bind(0, id);
+    sorgu.open();
+    if (sorgu.fetch())
+        s = SeriRow::fromRow([&sorgu](const QString &column) {
+            return sorgu.value(sorgu.columnIndex(column));
+        });
+    sorgu.close();
+    return s;
+}
+
+} // namespace
 
 CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QColor &camRengi,
                              const QColor &profilRengi, CizimHedefi hedef) {
@@ -15,65 +33,27 @@ CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QCol
     girdi.CamRengi = camRengi;
     girdi.ProfilRengi = profilRengi;
     girdi.Hedef = hedef;
-    Table &t = *dm.T_Cephe;
-    if (!t.isActive())
+    if (!dm.T_Cephe->isActive())
         return girdi;
-    t.checkBrowseMode();
-    t.fetchAll();
-    const int n = t.fetchedCount();
-    auto col = [&t](const char *name) { return t.fieldIndex(QLatin1String(name)); };
-    const int cId = col("ID"), cSistem = col("SISTEMNO"), cUz = col("UZUNLUK"),
-              cYuk = col("YUKSEKLIK"), cSol = col("SOLKANATSAYISI"), cSag = col("SAGKANATSAYISI"),
-              cAci = col("ACISI"), cCam = col("CAMUZUNLUK"), cKolB = col("KOLBOSLUK"),
-              cSabit = col("SABIT"), cKulp = col("KULP"), cKol = col("KOL"),
-              cKd = col("KANATDEGISTIR"), cSeri = col("BALKONSISTEMI");
-    auto text = [&t](int row, int c) {
-        const QVariant v = t.valueAt(row, c);
-        return v.isValid() && !v.isNull() ? v.toString() : QString();
-    };
-    auto integer = [&t](int row, int c) {
-        bool ok = false;
-        const int v = t.valueAt(row, c).toString().toInt(&ok);
-        return ok ? v : 0;
-    };
+    const std::vector<CepheRow> satirlar = design::cepheleriOku(*dm.T_Cephe);
+    const int n = int(satirlar.size());
 
-    QHash<int, CizimSerisi> seriler;
-    Statement seriSorgu(
-        dm.db(), QStringLiteral("SELECT BALKON, CAMBOSLUK, ACIKLAMA FROM SERI WHERE ID = ?"));
+    QHash<int, SeriRow> seriler;
+    Statement seriSorgu(dm.db(), QStringLiteral("SELECT * FROM SERI WHERE ID = ?"));
     Statement menfezSorgu(dm.db(), QStringLiteral("SELECT KANATID FROM MENFEZ WHERE CEPHEID = ?"));
     for (int r = 0; r < n; ++r) {
-        if (text(r, cSistem) != sistemNo)
+        const CepheRow &satir = satirlar[size_t(r)];
+        if (satir.SISTEMNO != sistemNo)
             continue;
         CizimCephesi c;
-        c.Id = integer(r, cId);
-        c.Uzunluk = integer(r, cUz);
-        c.Yukseklik = integer(r, cYuk);
-        c.SolKanatSayisi = integer(r, cSol);
-        c.SagKanatSayisi = integer(r, cSag);
-        c.Acisi = text(r, cAci);
-        c.CamUzunluk = text(r, cCam);
-        c.KolBosluk = text(r, cKolB);
-        c.Sabit = text(r, cSabit);
-        c.Kulp = text(r, cKulp);
-        c.Kol = text(r, cKol);
-        c.KanatDegistir = text(r, cKd);
+        static_cast<CepheRow &>(c) = satir;
         c.BalkonIlkCephe = r == 0;
         c.BalkonSonCephe = r == n - 1;
-        const int seriId = integer(r, cSeri);
-        if (!seriler.contains(seriId)) {
-            CizimSerisi s;
-            seriSorgu.bind(0, seriId);
-            seriSorgu.open();
-            if (seriSorgu.fetch()) {
-                s.Balkon = seriSorgu.value(0).toInt();
-                s.CamBosluk = seriSorgu.value(1).toInt();
-                s.Aciklama = seriSorgu.value(2).toString();
-            }
-            seriSorgu.close();
-            seriler.insert(seriId, s);
-        }
-        c.Seri = seriler.value(seriId);
-        menfezSorgu.bind(0, c.Id);
+        auto seri = seriler.find(satir.BALKONSISTEMI);
+        if (seri == seriler.end())
+            seri = seriler.insert(satir.BALKONSISTEMI, seriSatiri(seriSorgu, satir.BALKONSISTEMI));
+        c.Seri = *seri;
+        menfezSorgu.bind(0, c.ID);
         menfezSorgu.open();
         while (menfezSorgu.fetch())
             c.MenfezKanatId.push_back(menfezSorgu.value(0).toInt());
@@ -81,6 +61,11 @@ CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QCol
         girdi.Cepheler.push_back(std::move(c));
     }
     return girdi;
+}
+
+CizimRenkleri cizimRenkleriOku(store::Table &T_Cephe) {
+    const CepheRow c = design::cepheOku(T_Cephe);
+    return CizimRenkleriBul(c.CAMRENGI, c.SISTEM, c.RAL);
 }
 
 } // namespace vc::drawing

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "drawing/CepheCizim.h"
+#include "drawing/RAL.h"
 
 namespace vc::store {
 class TDM;
-}
+class Table;
+} // namespace vc::store
 
 namespace vc::drawing {
 
@@ -15,5 +17,9 @@ namespace vc::drawing {
 // and whether a facade is the first or last row of the balcony. Reads without moving T_Cephe.
 CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QColor &camRengi,
                              const QColor &profilRengi, CizimHedefi hedef);
+
+// The colours of the current facade row: glass by its name, profile by its RAL code or, without
+// one, by its finish.
+CizimRenkleri cizimRenkleriOku(store::Table &T_Cephe);
 
 } // namespace vc::drawing

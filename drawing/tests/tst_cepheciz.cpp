@@ -22,19 +22,25 @@ QString lines(const QStringList &l) {
     return PanelList::formatLines(l);
 }
 
+// ACISI as stored: a whole number, or NULL for an empty text.
+void aciYaz(CizimCephesi &c, const QString &acisi) {
+    c.ACISIVAR = !acisi.isEmpty();
+    c.ACISI = acisi.toInt();
+}
+
 CizimCephesi cephe(int id, int uzunluk, int sol, int sag, const QStringList &cam, int balkon = 0) {
     CizimCephesi c;
-    c.Id = id;
-    c.Uzunluk = uzunluk;
-    c.Yukseklik = 2000;
-    c.SolKanatSayisi = sol;
-    c.SagKanatSayisi = sag;
-    c.Acisi = QStringLiteral("0");
-    c.CamUzunluk = lines(cam);
-    c.Kol = QStringLiteral("0");
-    c.Seri.Balkon = balkon;
-    c.Seri.CamBosluk = 60;
-    c.Seri.Aciklama = QStringLiteral("TEST SERI");
+    c.ID = id;
+    c.UZUNLUK = uzunluk;
+    c.YUKSEKLIK = 2000;
+    c.SOLKANATSAYISI = sol;
+    c.SAGKANATSAYISI = sag;
+    aciYaz(c, QStringLiteral("0"));
+    c.CAMUZUNLUK = lines(cam);
+    c.KOL = QStringLiteral("0");
+    c.Seri.BALKON = balkon;
+    c.Seri.CAMBOSLUK = 60;
+    c.Seri.ACIKLAMA = QStringLiteral("TEST SERI");
     return c;
 }
 
@@ -236,7 +242,8 @@ void TstCepheCiz::endPostsOnlyOnBalconyEnds() {
     CizimGirdisi g = girdi({cephe(1, 800, 1, 0, {"800"}), cephe(2, 800, 0, 1, {"800"})});
     g.Cepheler[0].BalkonIlkCephe = ilk;
     g.Cepheler[1].BalkonSonCephe = son;
-    g.Cepheler[0].Acisi = g.Cepheler[1].Acisi = QStringLiteral("0");
+    aciYaz(g.Cepheler[0], QStringLiteral("0"));
+    aciYaz(g.Cepheler[1], QStringLiteral("0"));
     const QImage img = CepheleriCiz(g).Resim;
     const int x1 = 10;            // first frame, 108 wide
     const int x2 = 10 + 108 + 30; // second frame
@@ -269,7 +276,7 @@ void TstCepheCiz::panelKinds() {
     QFETCH(QList<int>, kinds);
     QFETCH(int, acilir);
     CizimCephesi a = cephe(1, 2400, 2, 1, {"800", "800", "800"}, balkon);
-    a.Sabit = sabitA;
+    a.SABIT = sabitA;
     const CizimCephesi b = cephe(2, 1600, 0, 2, {"800", "800"}, balkon);
     const CizimSonucu r = CepheleriCiz(girdi({a, b}));
     QCOMPARE(r.CamPosCount(), 5);
@@ -285,10 +292,10 @@ void TstCepheCiz::panelKinds() {
 
 void TstCepheCiz::panelMap() {
     CizimCephesi a = cephe(11, 2400, 2, 1, {"800", "800", "800"});
-    a.KanatDegistir = QStringLiteral("01");
-    a.Kol = QStringLiteral("1x");
+    a.KANATDEGISTIR = QStringLiteral("01");
+    a.KOL = QStringLiteral("1x");
     CizimCephesi b = cephe(12, 1600, 1, 1, {"790", "810"});
-    b.Kol = QStringLiteral("");
+    b.KOL = QStringLiteral("");
     CizimCephesi c = cephe(13, 1800, 1, 1, {"900", "900", "17"}); // extra line: no panel
     const CizimSonucu r = CepheleriCiz(girdi({a, cephe(15, 900, 0, 0, {}), b, c}));
     QCOMPARE(r.CamPosCount(), 7);
@@ -380,11 +387,11 @@ void TstCepheCiz::ventHoleMarkOncePerPanel() {
 // Texts on a panel match the same texts written by the canvas where the drawing puts them.
 void TstCepheCiz::panelTexts() {
     CizimCephesi c = cephe(4, 1200, 0, 1, {"1150"});
-    c.KolBosluk = lines({"35,20"});
-    c.Kulp = QStringLiteral("2");
-    c.Yukseklik = 2210;
-    c.Seri.CamBosluk = 70;
-    c.Seri.Aciklama = QStringLiteral("CONTALI ISICAM");
+    c.KOLBOSLUK = lines({"35,20"});
+    c.KULP = QStringLiteral("2");
+    c.YUKSEKLIK = 2210;
+    c.Seri.CAMBOSLUK = 70;
+    c.Seri.ACIKLAMA = QStringLiteral("CONTALI ISICAM");
     CizimGirdisi g = girdi({c});
     g.ProfilRengi = kProfilRal;
     const CizimSonucu r = CepheleriCiz(g);
@@ -439,7 +446,7 @@ void TstCepheCiz::angleLabel() {
     QFETCH(bool, shown);
     CizimCephesi a =
         panels ? cephe(1, 2400, 3, 0, {"800", "800", "800"}) : cephe(1, 2400, 0, 0, {});
-    a.Acisi = acisi;
+    aciYaz(a, acisi);
     CizimGirdisi g = girdi({a});
     g.Cepheler[0].BalkonSonCephe = last;
     const CizimSonucu r = CepheleriCiz(g);
@@ -486,14 +493,14 @@ void TstCepheCiz::badListsRaise() {
     QFETCH(QString, sabit);
     QFETCH(int, panels);
     CizimCephesi c = cephe(1, 2400, panels, 1, {});
-    c.CamUzunluk = cam;
-    c.Sabit = sabit;
+    c.CAMUZUNLUK = cam;
+    c.SABIT = sabit;
     QFETCH(bool, fails);
     CizimGirdisi g = girdi({c});
     if (panels == 0)
-        g.Cepheler[0].SagKanatSayisi = 0;
+        g.Cepheler[0].SAGKANATSAYISI = 0;
     if (fails)
-        QVERIFY_THROWS_EXCEPTION(CizimHatasi, CepheleriCiz(g));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, CepheleriCiz(g));
     else
         QCOMPARE(CepheleriCiz(g).CamPosCount(), panels == 0 ? 0 : 3);
 }

@@ -6,6 +6,7 @@
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
 #include "store/DMod.h"
+#include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
 #include <QAction>

@@ -30,24 +30,6 @@ TempDb::~TempDb() {
     QDir::setCurrent(m_oldCwd);
 }
 
-MessageAnswers::MessageAnswers() {
-    Messages::setHandler([this](MessageKind kind, const QString &, const QString &text) {
-        texts << text;
-        kinds.push_back(kind);
-        if (kind != MessageKind::YesNo && kind != MessageKind::YesNoWarning)
-            return true;
-        if (m_answers.empty())
-            return defaultAnswer;
-        const bool a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    });
-}
-
-MessageAnswers::~MessageAnswers() {
-    Messages::setHandler({});
-}
-
 QString committed(const QString &path, const QString &sql) {
     store::Database db;
     db.attach(path, store::LocalDb::user(), store::LocalDb::password());

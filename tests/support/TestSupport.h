@@ -1,13 +1,11 @@
-// Shared test fixtures: a temporary working folder with a fresh DATA.GDB, and answers for
-// message boxes.
+// Shared test fixtures without widgets: a temporary working folder with a fresh DATA.GDB, a
+// reader of committed values and a process runner. Answers for message boxes are in
+// tests/support/MessageAnswers.h.
 #pragma once
-
-#include "core/Messages.h"
 
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <deque>
 
 namespace vc::test {
 
@@ -27,23 +25,6 @@ private:
     QString m_oldCwd;
     bool m_ok = false;
     QString m_error;
-};
-
-// Records every message box and answers questions from a queue (Yes when the queue is empty
-// unless defaultAnswer says otherwise).
-class MessageAnswers {
-public:
-    MessageAnswers();
-    ~MessageAnswers();
-    void queue(bool yes) { m_answers.push_back(yes); }
-    bool defaultAnswer = true;
-    QStringList texts;
-    std::vector<MessageKind> kinds;
-    int count() const { return int(texts.size()); }
-    QString last() const { return texts.isEmpty() ? QString() : texts.last(); }
-
-private:
-    std::deque<bool> m_answers;
 };
 
 // First column of the first row of `sql`, read through a connection of its own: what has been

@@ -5,6 +5,8 @@
 // main window, so it does not depend on the main window itself.
 #pragma once
 
+#include "design/db/CepheDM.h"
+
 #include <QColor>
 #include <QObject>
 #include <QStringList>
@@ -86,8 +88,8 @@ private:
     bool olculerGecerli();
     // CamRengi and ProfilRengi from the current facade row (profile by RAL, else finish).
     void renkleriAyarla();
-    void menfezleriSil();
     void gorunumuYaz(bool ral);
+    CepheGorunumu gorunum() const;
 
     CepheFormuWidgets w;
     CepheFormuHooks h;

@@ -1,9 +1,12 @@
-#include "design/CepheFormu.h"
+#include "design/ui/CepheFormu.h"
 
 #include "core/Messages.h"
 #include "core/Numbers.h"
 #include "design/KanatTipi.h"
+#include "design/db/CepheDM.h"
 #include "drawing/RAL.h"
+#include "drawing/db/CizimDM.h"
+#include "store/Columns.h"
 #include "store/DMod.h"
 
 #include <QComboBox>
@@ -153,7 +156,7 @@ void CepheFormu::cxTextEdit10Exit() {
     m_inExit = false;
     if (text == old || !DM)
         return;
-    const QString k = DM->T_Ayar->asString(QStringLiteral("KANATUZUNLUK"));
+    const QString k = DM->T_Ayar->asString(store::col::ayar::KANATUZUNLUK);
     if (k.isEmpty())
         return;
     const long long kanat = toIntDef(k, 0);
@@ -170,7 +173,7 @@ void CepheFormu::cxTextEdit10Exit() {
 void CepheFormu::cxTextEdit9Exit() {
     if (!DM)
         return;
-    if (!AciKabul(DM->T_Seri->asString(QStringLiteral("BALKON")), w.cxTextEdit9->text()))
+    if (!AciKabul(DM->T_Seri->asString(store::col::seri::BALKON), w.cxTextEdit9->text()))
         w.cxTextEdit9->setText(QStringLiteral("0"));
 }
 
@@ -213,54 +216,30 @@ bool CepheFormu::olculerGecerli() {
     return true;
 }
 
+CepheGorunumu CepheFormu::gorunum() const {
+    return {w.cxComboBox3->currentText(), w.cxComboBox4->currentText(),
+            w.cxComboBox5->currentText(), w.cxTextEdit1->text()};
+}
+
 void CepheFormu::RzBitBtn7Click() {
     // A facade without a length, height or panels (or with a length below 50 mm, or more
     // panels than the calculation takes) would be stored only to be drawn with negative glass
     // widths: it is refused before anything is written.
     if (!olculerGecerli())
         return;
-    store::Table *cephe = DM->T_Cephe;
-    // Facades of the open balcony before the new one, or all of them when changing one: an even
-    // number puts the panels on the left, an odd one on the right.
-    const int n = cephe->recordCount();
-    const bool duzelt = *h.SiparisDuzelt;
-    if (duzelt)
-        cephe->edit();
-    else
-        cephe->insert();
-    try {
-        cephe->setValue(QStringLiteral("UZUNLUK"), w.cxTextEdit10->text());
-        cephe->setValue(QStringLiteral("YUKSEKLIK"), w.cxTextEdit12->text());
-        cephe->setValue(QStringLiteral("ACISI"), w.cxTextEdit9->text());
-        cephe->setValue(QStringLiteral("BALKONSISTEMI"), DM->T_Seri->value(QStringLiteral("ID")));
-        const int tab = w.cxTabControl1->currentIndex();
-        cephe->setValue(QStringLiteral("SISTEMNO"), tab >= 0 && tab < h.SistemNoList->size()
-                                                        ? h.SistemNoList->at(tab)
-                                                        : QString());
-        const bool sol = n % 2 == 0;
-        cephe->setValue(sol ? QStringLiteral("SOLKANATSAYISI") : QStringLiteral("SAGKANATSAYISI"),
-                        w.cxTextEdit13->text());
-        cephe->setValue(sol ? QStringLiteral("SAGKANATSAYISI") : QStringLiteral("SOLKANATSAYISI"),
-                        0);
-        cephe->setValue(QStringLiteral("CAMCINSI"), w.cxComboBox3->currentText());
-        cephe->setValue(QStringLiteral("CAMRENGI"), w.cxComboBox4->currentText());
-        cephe->setValue(QStringLiteral("SISTEM"), w.cxComboBox5->currentText());
-        cephe->setValue(QStringLiteral("RAL"), w.cxTextEdit1->text());
-        // The panels are recomputed from scratch; the arms start unused.
-        cephe->setValue(QStringLiteral("CAMUZUNLUK"), QString());
-        cephe->setValue(QStringLiteral("BAZAUZUNLUK"), QString());
-        cephe->setValue(QStringLiteral("KOL"), QStringLiteral("0"));
-        cephe->post();
-    } catch (...) {
-        // A value that does not convert leaves nothing behind: the half-filled row is dropped
-        // so that no later post or commit stores it.
-        cephe->cancel();
-        throw;
-    }
-    cephe->open(); // re-read: the first facade becomes current, which ends the change mode
+    CepheGirdisi girdi;
+    girdi.UZUNLUK = w.cxTextEdit10->text();
+    girdi.YUKSEKLIK = w.cxTextEdit12->text();
+    girdi.ACISI = w.cxTextEdit9->text();
+    girdi.KANATSAYISI = w.cxTextEdit13->text();
+    const int tab = w.cxTabControl1->currentIndex();
+    girdi.SISTEMNO =
+        tab >= 0 && tab < h.SistemNoList->size() ? h.SistemNoList->at(tab) : QString();
+    // The stored facade list is re-read: the first facade becomes current, which ends the
+    // change mode.
+    cepheKaydet(*DM, girdi, gorunum(), *h.SiparisDuzelt);
     w.cxTextEdit10->setFocus(Qt::OtherFocusReason);
     w.cxTextEdit10->selectAll();
-    DM->IBTr.CommitRetaining();
     *h.SiparisDuzelt = false;
     w.RzBitBtn7->setText(kEkle);
     w.RzBitBtn20->setEnabled(false);
@@ -268,22 +247,21 @@ void CepheFormu::RzBitBtn7Click() {
 }
 
 bool CepheFormu::CepheSec(int cepheId) {
-    store::Table *cephe = DM->T_Cephe;
-    if (!cephe->locate(QStringLiteral("ID"), cepheId))
+    if (!DM->T_Cephe->locate(store::col::cephe::ID, cepheId))
         return false;
-    w.cxTextEdit10->setText(cephe->asString(QStringLiteral("UZUNLUK")));
-    w.cxTextEdit12->setText(cephe->asString(QStringLiteral("YUKSEKLIK")));
-    w.cxTextEdit9->setText(cephe->asString(QStringLiteral("ACISI")));
+    const CepheRow c = cepheOku(*DM->T_Cephe);
+    w.cxTextEdit10->setText(DM->T_Cephe->asString(store::col::cephe::UZUNLUK));
+    w.cxTextEdit12->setText(DM->T_Cephe->asString(store::col::cephe::YUKSEKLIK));
+    w.cxTextEdit9->setText(c.acisiYazisi());
     auto sec = [](QComboBox *box, const QString &text) {
         box->setCurrentIndex(box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
     };
-    sec(w.cxComboBox3, cephe->asString(QStringLiteral("CAMCINSI")));
-    sec(w.cxComboBox4, cephe->asString(QStringLiteral("CAMRENGI")));
-    sec(w.cxComboBox5, cephe->asString(QStringLiteral("SISTEM")));
-    w.cxTextEdit1->setText(cephe->asString(QStringLiteral("RAL")));
+    sec(w.cxComboBox3, c.CAMCINSI);
+    sec(w.cxComboBox4, c.CAMRENGI);
+    sec(w.cxComboBox5, c.SISTEM);
+    w.cxTextEdit1->setText(c.RAL);
     m_ralEdited = false;
-    w.cxTextEdit13->setText(intText(cephe->asInt64(QStringLiteral("SOLKANATSAYISI")) +
-                                    cephe->asInt64(QStringLiteral("SAGKANATSAYISI"))));
+    w.cxTextEdit13->setText(intText(qint64(c.SOLKANATSAYISI) + c.SAGKANATSAYISI));
     w.RzBitBtn7->setText(kDuzelt);
     *h.SiparisDuzelt = true;
     w.RzBitBtn20->setEnabled(true);
@@ -294,25 +272,10 @@ void CepheFormu::RzBitBtn8Click() {
     kutulariTemizle();
 }
 
-void CepheFormu::menfezleriSil() {
-    store::Table *menfez = DM->T_Menfez;
-    while (!menfez->isEmpty()) {
-        const int before = menfez->recordCount();
-        menfez->first();
-        menfez->remove();
-        if (menfez->recordCount() >= before)
-            throw vc::Error(QStringLiteral("Menfez kaydı silinemedi."));
-    }
-}
-
 void CepheFormu::RzBitBtn20Click() {
     if (!Messages::askYesNo(m_owner, QStringLiteral("Cephe Silinecek\r\nEmin misiniz?"), true))
         return;
-    if (DM->T_Cephe->isEmpty())
-        throw vc::Error(QStringLiteral("Silinecek kayıt yok."));
-    menfezleriSil();
-    DM->T_Cephe->remove();
-    DM->IBTr.CommitRetaining();
+    cepheSil(*DM);
     h.BalkonHesapla(false, false);
     w.RzBitBtn20->setEnabled(false);
 }
@@ -321,15 +284,7 @@ void CepheFormu::RzBitBtn21Click() {
     if (!Messages::askYesNo(m_owner, QStringLiteral("Kayıt Silinecek\r\nEmin misiniz?"), true))
         return;
     kutulariTemizle();
-    store::Table *cephe = DM->T_Cephe;
-    while (!cephe->isEmpty()) {
-        const int before = cephe->recordCount();
-        menfezleriSil();
-        cephe->remove();
-        if (cephe->recordCount() >= before)
-            throw vc::Error(QStringLiteral("Cephe kaydı silinemedi."));
-    }
-    DM->IBTr.CommitRetaining();
+    cepheleriSil(*DM);
     h.BalkonHesapla(false, false);
 }
 
@@ -349,10 +304,7 @@ void CepheFormu::RzBitBtn3Click() {
 // --- glass and profile choices ----------------------------------------------------------------
 
 void CepheFormu::renkleriAyarla() {
-    store::Table *cephe = DM->T_Cephe;
-    const CizimRenkleri r = CizimRenkleriBul(cephe->asString(QStringLiteral("CAMRENGI")),
-                                             cephe->asString(QStringLiteral("SISTEM")),
-                                             cephe->asString(QStringLiteral("RAL")));
+    const CizimRenkleri r = drawing::cizimRenkleriOku(*DM->T_Cephe);
     *h.CamRengi = r.CamRengi;
     *h.ProfilRengi = r.ProfilRengi;
 }
@@ -368,28 +320,13 @@ void CepheFormu::RalOnaylandi() {
 void CepheFormu::gorunumuYaz(bool ral) {
     if (!DM)
         return;
-    store::Table *cephe = DM->T_Cephe;
     renkleriAyarla();
     if (ral)
         *h.ProfilRengi = RalRenkBul(w.cxTextEdit1->text());
     if (h.designPageShown && !h.designPageShown())
         return;
     // Glass type, glass colour, finish and RAL are common to every facade of the balcony.
-    cephe->first();
-    while (!cephe->eof()) {
-        cephe->edit();
-        try {
-            cephe->setValue(QStringLiteral("CAMCINSI"), w.cxComboBox3->currentText());
-            cephe->setValue(QStringLiteral("CAMRENGI"), w.cxComboBox4->currentText());
-            cephe->setValue(QStringLiteral("SISTEM"), w.cxComboBox5->currentText());
-            cephe->setValue(QStringLiteral("RAL"), w.cxTextEdit1->text());
-            cephe->post();
-        } catch (...) {
-            cephe->cancel();
-            throw;
-        }
-        cephe->next();
-    }
+    design::gorunumuYaz(*DM, gorunum());
     renkleriAyarla();
     h.BalkonHesapla(false, false);
 }

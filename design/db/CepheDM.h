@@ -1,0 +1,54 @@
+// Facade rows of the open balcony over the data module: the one place where CEPHE, SERI and
+// KAPAK rows are read into the design structs and where the facade form's writes happen. The
+// calculation, the drawing, the facade form and verdalcam-cli all read facades through here.
+#pragma once
+
+#include "design/Rows.h"
+
+#include <QString>
+#include <vector>
+
+namespace vc::store {
+class TDM;
+class Table;
+} // namespace vc::store
+
+namespace vc::design {
+
+// Every row of a table in its order, read without moving the cursor.
+std::vector<CepheRow> cepheleriOku(store::Table &T_Cephe);
+std::vector<KapakRow> kapaklariOku(store::Table &T_Kapak);
+// The current row.
+CepheRow cepheOku(store::Table &T_Cephe);
+SeriRow seriOku(store::Table &T_Seri);
+
+// What the facade form holds for one facade, as typed.
+struct CepheGirdisi {
+    QString UZUNLUK, YUKSEKLIK, ACISI;
+    QString KANATSAYISI;
+    QString SISTEMNO;
+};
+
+// The choices common to every facade of a balcony.
+struct CepheGorunumu {
+    QString CAMCINSI, CAMRENGI, SISTEM, RAL;
+};
+
+// Stores a new facade of the open balcony (`duzelt` false) or the current facade (true) with
+// the current series, the typed values and the common choices; the panel lists are emptied
+// (they are recomputed) and the arms start unused. The panels go on the left for an even count
+// of facades before it, on the right otherwise. A value that does not convert throws and
+// leaves nothing behind. Commits. T_Cephe is re-read (its first facade current).
+void cepheKaydet(store::TDM &dm, const CepheGirdisi &girdi, const CepheGorunumu &gorunum,
+                 bool duzelt);
+
+// Deletes the current facade with its vent holes; commits.
+void cepheSil(store::TDM &dm);
+
+// Deletes every facade of the open balcony with its vent holes; commits.
+void cepheleriSil(store::TDM &dm);
+
+// Writes the common choices into every facade of the open balcony (not committed).
+void gorunumuYaz(store::TDM &dm, const CepheGorunumu &gorunum);
+
+} // namespace vc::design
