@@ -4,8 +4,8 @@
 #include "catalogue/SeriTanim.h"
 #include "catalogue/Tanimlar.h"
 #include "core/Messages.h"
-#include "design/ui/CepheFormu.h"
 #include "design/db/HesapDM.h"
+#include "design/ui/CepheFormu.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "records/BalkonEkle.h"
@@ -35,6 +35,9 @@
 #include <QVBoxLayout>
 
 namespace vc::app {
+
+using namespace vc::design;
+using namespace vc::drawing;
 
 using store::DM;
 
@@ -624,7 +627,7 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
             *DM, CurrentSistemNo(), CamRengi, ProfilRengi,
             H == cizim::CerceveYuksekligi(CizimHedefi::Rapor) ? CizimHedefi::Rapor
                                                               : CizimHedefi::Ekran);
-        CizimSonucu sonuc = vc::CepheleriCiz(girdi);
+        CizimSonucu sonuc = vc::drawing::CepheleriCiz(girdi);
         (Image == Image3 ? Image3Resim : Image2Resim) = sonuc.Resim;
         Image->setPixmap(QPixmap::fromImage(sonuc.Resim));
         Image->resize(sonuc.Resim.size());

@@ -60,9 +60,9 @@ public:
     QString CamTipiIndex, CamRengiIndex, SistemIndex; // box texts saved by the calculation
     QString OldUzunluk;                               // length box text when it received the focus
     QColor CamRengi{Qt::white}, ProfilRengi{Qt::white}; // drawing colours
-    int SabitX = 0;              // drawing tool: tag of the last tool button pressed
-    QStringList Fitil;           // seal and profile quantities of the current system
-    std::vector<TCamPos> CamPos; // panel map of the last drawing
+    int SabitX = 0;                       // drawing tool: tag of the last tool button pressed
+    QStringList Fitil;                    // seal and profile quantities of the current system
+    std::vector<drawing::TCamPos> CamPos; // panel map of the last drawing
     int CamPosCount = 0;
     int AcilirKanat = 0;
     QString OldS; // kept by the cost sheet

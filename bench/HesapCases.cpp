@@ -98,9 +98,9 @@ VC_BENCH_CASE_FULL(hesapDb, "hesap-db",
     int panels = 0;
     const double t = ctx.time([&] {
         vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.');
-        const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
-            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::CizimHedefi::Ekran);
-        panels = vc::CepheleriCiz(girdi).CamPosCount();
+        const vc::drawing::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
+            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::drawing::CizimHedefi::Ekran);
+        panels = vc::drawing::CepheleriCiz(girdi).CamPosCount();
     });
     if (panels != kFacades * kPanels)
         throw CaseError(QStringLiteral("panel map has %1 entries").arg(panels).toStdString());
@@ -110,17 +110,17 @@ VC_BENCH_CASE_FULL(hesapDb, "hesap-db",
 VC_BENCH_CASE(hesapCore, "hesap-core", "pure calculation of the same system (no database)", 1) {
     hesapBalkonu(ctx);
     TDM *dm = ctx.dm();
-    vc::BalkonHesapInput input;
+    vc::design::BalkonHesapInput input;
     input.cepheler = vc::design::cepheleriOku(*dm->T_Cephe);
     input.sistemNo = QStringLiteral("1");
     input.seri = vc::design::seriOku(*dm->T_Seri);
     input.kapaklar = vc::design::kapaklariOku(*dm->T_Kapak);
     input.Sifirla = true;
-    vc::BalkonHesapResult result;
+    vc::design::BalkonHesapResult result;
     // One run is a few microseconds: time 1000 and report the time of one.
     const double t = ctx.time([&] {
         for (int i = 0; i < 1000; ++i)
-            result = vc::BalkonHesapla(input);
+            result = vc::design::BalkonHesapla(input);
     });
     if (!result.ok() || result.cepheler.size() != size_t(kFacades))
         throw CaseError("the calculation did not compute the system");
@@ -140,8 +140,8 @@ VC_BENCH_CASE(hesapDraw, "hesap-draw", "the same, drawing only (input read and p
     TDM *dm = ctx.dm();
     vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.');
     return ctx.time([&] {
-        const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
-            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::CizimHedefi::Ekran);
-        vc::CepheleriCiz(girdi);
+        const vc::drawing::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
+            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::drawing::CizimHedefi::Ekran);
+        vc::drawing::CepheleriCiz(girdi);
     });
 }

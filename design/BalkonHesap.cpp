@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace vc {
+namespace vc::design {
 
 namespace {
 
@@ -327,4 +327,4 @@ BalkonHesapResult BalkonHesapla(const BalkonHesapInput &in) {
     return result;
 }
 
-} // namespace vc
+} // namespace vc::design

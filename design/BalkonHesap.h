@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-namespace vc {
+namespace vc::design {
 
 struct BalkonHesapInput {
     // Every facade row of the open balcony in key order. Rows of other systems are skipped;
@@ -86,4 +86,4 @@ double SabitCamDegeri(const QStringList &sabitCam, int p, double share, QChar de
 // magnitude or at a standard angle.
 double KesimAcisi(int aci);
 
-} // namespace vc
+} // namespace vc::design

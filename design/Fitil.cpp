@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace vc {
+namespace vc::design {
 
 namespace {
 
@@ -248,4 +248,4 @@ QString FitilMetni(const QStringList &fitil, const QString &kod, int uzunluk) {
     return intText(uzunluk) + QStringLiteral("mm\r\n") + value + QStringLiteral(" Adet");
 }
 
-} // namespace vc
+} // namespace vc::design

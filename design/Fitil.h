@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace vc {
+namespace vc::design {
 
 struct FitilInput {
     // Every facade row of the open balcony in key order; rows of other systems are skipped.
@@ -47,4 +47,4 @@ QString fitilDegeri(const QStringList &fitil, const QString &name);
 // value for `kod`, otherwise the empty literal "''".
 QString FitilMetni(const QStringList &fitil, const QString &kod, int uzunluk);
 
-} // namespace vc
+} // namespace vc::design

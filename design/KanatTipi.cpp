@@ -1,6 +1,6 @@
 #include "design/KanatTipi.h"
 
-namespace vc {
+namespace vc::design {
 
 KanatPozisyonlari::KanatPozisyonlari(int panelCount)
     : count_(panelCount > 0 ? panelCount : 0), values_(static_cast<size_t>(count_) + 1, 0) {}
@@ -84,4 +84,4 @@ KanatPozisyonlari kolTipleri(const KanatPozisyonlari &grupTipi) {
     return arms;
 }
 
-} // namespace vc
+} // namespace vc::design

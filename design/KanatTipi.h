@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-namespace vc {
+namespace vc::design {
 
 // Integers by panel position; reads outside 1..size() give 0, writes there are ignored.
 class KanatPozisyonlari {
@@ -44,4 +44,4 @@ KanatPozisyonlari grupTipleri(const std::vector<const CepheRow *> &facades);
 // left-moving and of right-moving panels.
 KanatPozisyonlari kolTipleri(const KanatPozisyonlari &grupTipi);
 
-} // namespace vc
+} // namespace vc::design

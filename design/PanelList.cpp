@@ -2,7 +2,7 @@
 
 #include "core/Numbers.h"
 
-namespace vc::PanelList {
+namespace vc::design::PanelList {
 
 QChar codeAt(const QString &codes, int k) {
     if (k < 1 || k > codes.size())
@@ -84,4 +84,4 @@ ArmAllowance armAllowance(const std::optional<QString> &line) {
     return a;
 }
 
-} // namespace vc::PanelList
+} // namespace vc::design::PanelList

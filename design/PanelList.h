@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace vc::PanelList {
+namespace vc::design::PanelList {
 
 // Code of panel k; '0' when the string is shorter than k (or k < 1).
 QChar codeAt(const QString &codes, int k);
@@ -50,4 +50,4 @@ struct ArmAllowance {
 };
 ArmAllowance armAllowance(const std::optional<QString> &line);
 
-} // namespace vc::PanelList
+} // namespace vc::design::PanelList

@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "store/Columns.h"
 
-namespace vc {
+namespace vc::design {
 
 namespace {
 
@@ -113,4 +113,4 @@ KapakRow KapakRow::fromRow(const ColumnReader &column) {
     return r;
 }
 
-} // namespace vc
+} // namespace vc::design

@@ -9,7 +9,7 @@
 #include <QVariant>
 #include <functional>
 
-namespace vc {
+namespace vc::design {
 
 // Value of a column of the current row by its name.
 using ColumnReader = std::function<QVariant(const QString &column)>;
@@ -99,4 +99,4 @@ struct KapakRow {
     static KapakRow fromRow(const ColumnReader &column);
 };
 
-} // namespace vc
+} // namespace vc::design

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace vc {
+namespace vc::drawing {
 
 namespace {
 
@@ -205,4 +205,4 @@ void Canvas::turnedTextOut(int x, int y, const QString &text, int angle) {
     painter_.restore();
 }
 
-} // namespace vc
+} // namespace vc::drawing

@@ -16,7 +16,7 @@
 #include <QString>
 #include <span>
 
-namespace vc {
+namespace vc::drawing {
 
 class Canvas {
 public:
@@ -91,4 +91,4 @@ private:
     QPoint pos_;
 };
 
-} // namespace vc
+} // namespace vc::drawing

@@ -7,7 +7,9 @@
 #include <array>
 #include <limits>
 
-namespace vc {
+namespace vc::drawing {
+
+namespace PanelList = design::PanelList;
 
 namespace {
 
@@ -17,14 +19,15 @@ const QColor kKirmizi(0xFF, 0x00, 0x00);
 const QColor kMavi(0x00, 0x00, 0xFF);
 const QColor kGri(0x80, 0x80, 0x80);
 
-const QString kYenidenHesapla = QStringLiteral(
-    " \"Yeniden Hesapla\" ile cephenin listelerini yeniden hesaplatın.");
+const QString kYenidenHesapla =
+    QStringLiteral(" \"Yeniden Hesapla\" ile cephenin listelerini yeniden hesaplatın.");
 
 // A facade's stored lists cannot be drawn: the message names the facade (its key and its
 // place in the balcony) and what is wrong with which list.
 [[noreturn]] void hata(const CizimCephesi &c, const QString &text) {
-    throw Error(QStringLiteral("Cephe %1 (sıra %2) çizilemedi: %3").arg(c.ID).arg(c.SIRANO).arg(text),
-                QStringLiteral("CEPHE.ID=%1").arg(c.ID));
+    throw Error(
+        QStringLiteral("Cephe %1 (sıra %2) çizilemedi: %3").arg(c.ID).arg(c.SIRANO).arg(text),
+        QStringLiteral("CEPHE.ID=%1").arg(c.ID));
 }
 
 // A whole number of a CAMUZUNLUK line; the drawing cannot go on without it.
@@ -442,4 +445,4 @@ int CamPosBul(const std::vector<TCamPos> &camPos, int x, int y) {
     return -1;
 }
 
-} // namespace vc
+} // namespace vc::drawing

@@ -19,14 +19,14 @@
 #include <QString>
 #include <vector>
 
-namespace vc {
+namespace vc::drawing {
 
 // One facade row (CEPHE) of the system, as stored, with what the drawing needs besides: the
 // facade's series (SERI row with ID = BALKONSISTEMI; BALKON, CAMBOSLUK and ACIKLAMA are read)
 // and the KANATID of every vent hole (MENFEZ) of the facade.
-struct CizimCephesi : CepheRow {
+struct CizimCephesi : design::CepheRow {
     std::vector<int> MenfezKanatId;
-    SeriRow Seri;
+    design::SeriRow Seri;
     bool BalkonIlkCephe = false; // first facade row of the balcony (all systems counted)
     bool BalkonSonCephe = false; // last facade row of the balcony (all systems counted)
 };
@@ -103,4 +103,4 @@ int GetKolBosluk(const QString &text, int i);
 // point hits no panel.
 int CamPosBul(const std::vector<TCamPos> &camPos, int x, int y);
 
-} // namespace vc
+} // namespace vc::drawing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace vc {
+namespace vc::drawing {
 
 namespace {
 
@@ -111,4 +111,4 @@ CizimRenkleri CizimRenkleriBul(const QString &camRengi, const QString &sistem, c
     return r;
 }
 
-} // namespace vc
+} // namespace vc::drawing

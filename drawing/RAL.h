@@ -7,7 +7,7 @@
 #include <QString>
 #include <span>
 
-namespace vc {
+namespace vc::drawing {
 
 // Colour of a glass or profile finish name. The name must match an entry exactly (case and
 // Turkish letters as written); any other text, the empty text included, is white.
@@ -36,4 +36,4 @@ struct CizimRenkleri {
 // the name; the profile colour from the RAL code when one is stored, else from the finish.
 CizimRenkleri CizimRenkleriBul(const QString &camRengi, const QString &sistem, const QString &ral);
 
-} // namespace vc
+} // namespace vc::drawing

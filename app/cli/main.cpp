@@ -136,7 +136,7 @@ QChar decimalSeparator() {
 }
 
 QString spaced(const QString &lines) {
-    return vc::PanelList::parseLines(lines).join(u' ');
+    return vc::design::PanelList::parseLines(lines).join(u' ');
 }
 
 } // namespace
@@ -216,11 +216,12 @@ int main(int argc, char *argv[]) {
             openBalcony(dm, balcony);
             const QStringList balconySystems = systemsOf(dm);
             if (!system.isEmpty() && !balconySystems.contains(system))
-                throw vc::Error(QStringLiteral("Balkon %1 içinde %2 numaralı sistem yok (sistemler: "
-                                               "%3).")
-                                    .arg(balcony, system,
-                                         balconySystems.isEmpty() ? QStringLiteral("hiç cephe yok")
-                                                                  : balconySystems.join(u',')));
+                throw vc::Error(
+                    QStringLiteral("Balkon %1 içinde %2 numaralı sistem yok (sistemler: "
+                                   "%3).")
+                        .arg(balcony, system,
+                             balconySystems.isEmpty() ? QStringLiteral("hiç cephe yok")
+                                                      : balconySystems.join(u',')));
             const QStringList systems = system.isEmpty() ? balconySystems : QStringList{system};
             const bool reset =
                 a.command == QLatin1String("calc") && a.flags.contains(QStringLiteral("reset"));
@@ -235,7 +236,7 @@ int main(int argc, char *argv[]) {
             dm.IBTr.CommitRetaining();
 
             if (a.command == QLatin1String("calc")) {
-                for (const vc::CepheRow &c : vc::design::cepheleriOku(*dm.T_Cephe)) {
+                for (const vc::design::CepheRow &c : vc::design::cepheleriOku(*dm.T_Cephe)) {
                     if (!systems.contains(c.SISTEMNO))
                         continue;
                     out() << c.ID << '\t' << c.SISTEMNO << '\t' << spaced(c.CAMUZUNLUK) << '\t'
@@ -244,7 +245,7 @@ int main(int argc, char *argv[]) {
                 return 0;
             }
             if (a.command == QLatin1String("seals")) {
-                const vc::FitilResult r = vc::design::GetFitilBilgileriDM(dm, system);
+                const vc::design::FitilResult r = vc::design::GetFitilBilgileriDM(dm, system);
                 for (const QString &line : r.Fitil)
                     out() << line << '\n';
                 out() << "Kulp=" << r.Kulp << '\n';
@@ -252,22 +253,22 @@ int main(int argc, char *argv[]) {
                 return r.ok() ? 0 : fail(*r.hata);
             }
             // draw: colours from the facade the calculation left current.
-            const vc::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
-            const vc::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
+            const vc::drawing::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
+            const vc::drawing::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
                 dm, system, renk.CamRengi, renk.ProfilRengi,
-                a.flags.contains(QStringLiteral("report")) ? vc::CizimHedefi::Rapor
-                                                           : vc::CizimHedefi::Ekran);
-            const vc::CizimSonucu sonuc = vc::CepheleriCiz(girdi);
+                a.flags.contains(QStringLiteral("report")) ? vc::drawing::CizimHedefi::Rapor
+                                                           : vc::drawing::CizimHedefi::Ekran);
+            const vc::drawing::CizimSonucu sonuc = vc::drawing::CepheleriCiz(girdi);
             if (!sonuc.Resim.save(png, "PNG"))
                 return fail(QStringLiteral("Resim yazılamadı: %1").arg(png));
-            for (const vc::TCamPos &p : sonuc.CamPos)
+            for (const vc::drawing::TCamPos &p : sonuc.CamPos)
                 out() << p.Cephe << '\t' << p.Kanat << '\t' << p.ToplamKanat << '\t' << p.Tipi
                       << '\t' << p.Kol << '\t' << p.Uzunluk << '\t' << p.KanatDegistir << '\t'
                       << p.R.Left << '\t' << p.R.Top << '\t' << p.R.Right << '\t' << p.R.Bottom
                       << '\n';
             out() << "AcilirKanat=" << sonuc.AcilirKanat << '\n';
         } catch (const vc::Error &e) {
-            return fail(a.command == QLatin1String("draw") ? vc::HesapHatasi(e) : e);
+            return fail(a.command == QLatin1String("draw") ? vc::design::HesapHatasi(e) : e);
         }
         return 0;
     }

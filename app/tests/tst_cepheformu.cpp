@@ -17,6 +17,8 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
+using namespace vc::drawing;
 using namespace vc::app;
 using vc::test::committed;
 using vc::test::MessageAnswers;

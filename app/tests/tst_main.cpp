@@ -15,6 +15,8 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
+using namespace vc::drawing;
 using namespace vc::app;
 using vc::test::MessageAnswers;
 using vc::test::TempDb;

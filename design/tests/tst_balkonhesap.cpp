@@ -4,8 +4,9 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
 
-Q_DECLARE_METATYPE(vc::BalkonHesapInput)
+Q_DECLARE_METATYPE(vc::design::BalkonHesapInput)
 
 namespace {
 
@@ -419,7 +420,7 @@ void TestBalkonHesap::KapakAciPayi() {
     QFETCH(int, a);
     QFETCH(double, t);
     QFETCH(double, expected);
-    QCOMPARE(vc::KapakAciPayi(a, t), expected);
+    QCOMPARE(vc::design::KapakAciPayi(a, t), expected);
 }
 
 void TestBalkonHesap::OrtadanAcilirMi_data() {
@@ -442,7 +443,7 @@ void TestBalkonHesap::OrtadanAcilirMi() {
     QFETCH(int, sol);
     QFETCH(int, n);
     QFETCH(bool, expected);
-    QCOMPARE(vc::OrtadanAcilirMi(sabit, sol, n), expected);
+    QCOMPARE(vc::design::OrtadanAcilirMi(sabit, sol, n), expected);
 }
 
 void TestBalkonHesap::SabitCamDegeri_data() {
@@ -466,7 +467,7 @@ void TestBalkonHesap::SabitCamDegeri() {
     QFETCH(QChar, sep);
     QFETCH(double, expected);
     const QStringList lines{"", "1200", "abc", "0", "12,5", "8.25", "-5"};
-    QCOMPARE(vc::SabitCamDegeri(lines, p, 727.0, sep), expected);
+    QCOMPARE(vc::design::SabitCamDegeri(lines, p, 727.0, sep), expected);
 }
 
 void TestBalkonHesap::KesimAcisi_data() {
@@ -493,7 +494,7 @@ void TestBalkonHesap::KesimAcisi_data() {
 void TestBalkonHesap::KesimAcisi() {
     QFETCH(int, aci);
     QFETCH(double, expected);
-    QCOMPARE(vc::KesimAcisi(aci), expected);
+    QCOMPARE(vc::design::KesimAcisi(aci), expected);
 }
 
 QTEST_APPLESS_MAIN(TestBalkonHesap)

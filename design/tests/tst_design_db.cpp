@@ -9,6 +9,7 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
 using vc::test::TempDb;
 
 namespace {
@@ -77,9 +78,12 @@ void TestDesignDb::refusedSystemStoresNothing_data() {
     QTest::addColumn<QString>("says");
     // The first facade of the system is sound; the second one is not.
     QTest::newRow("hand-set width leaves the others negative")
-        << "3000" << 3 << 0 << "2999" << "2. cephe (sıra 2), 2. kanat: cam genişliği";
-    QTest::newRow("negative length") << "-5000" << 4 << 0 << "" << "2. cephe (sıra 2), 1. kanat";
-    QTest::newRow("negative left count") << "3000" << -3 << 5 << "" << "kanat sayısı geçersiz: -3";
+        << "3000" << 3 << 0 << "2999"
+        << "2. cephe (sıra 2), 2. kanat: cam genişliği";
+    QTest::newRow("negative length") << "-5000" << 4 << 0 << ""
+                                     << "2. cephe (sıra 2), 1. kanat";
+    QTest::newRow("negative left count") << "3000" << -3 << 5 << ""
+                                         << "kanat sayısı geçersiz: -3";
 }
 
 void TestDesignDb::refusedSystemStoresNothing() {
@@ -91,8 +95,8 @@ void TestDesignDb::refusedSystemStoresNothing() {
     TempDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     store::TDM dm(t.path());
-    seed(dm, {facade(1, 1, QStringLiteral("2000"), 2, 0),
-              facade(2, 2, uzunluk, sol, sag, sabitCam)});
+    seed(dm,
+         {facade(1, 1, QStringLiteral("2000"), 2, 0), facade(2, 2, uzunluk, sol, sag, sabitCam)});
     dm.T_Cephe->refresh();
     try {
         design::BalkonHesaplaDM(dm, QStringLiteral("1"), true, u'.');
@@ -142,8 +146,8 @@ void TestDesignDb::junkPanelCodeNamesFacadeAndList() {
     TempDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
     store::TDM dm(t.path());
-    seed(dm, {facade(1, 1, QStringLiteral("2000"), 2, 0),
-              facade(2, 2, QStringLiteral("2000"), 2, 0)});
+    seed(dm,
+         {facade(1, 1, QStringLiteral("2000"), 2, 0), facade(2, 2, QStringLiteral("2000"), 2, 0)});
     QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SABIT = '0a' WHERE ID = 2")));
     dm.T_Cephe->refresh();
     const FitilResult r = design::GetFitilBilgileriDM(dm, QStringLiteral("1"));
@@ -206,8 +210,8 @@ void TestDesignDb::badValueLeavesNoRow() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     store::TDM dm(t.path());
     seed(dm, {});
-    QVERIFY_THROWS_EXCEPTION(Error, design::cepheKaydet(dm, {"24x0", "2100", "0", "3", "1"},
-                                                        {}, false));
+    QVERIFY_THROWS_EXCEPTION(Error,
+                             design::cepheKaydet(dm, {"24x0", "2100", "0", "3", "1"}, {}, false));
     QVERIFY(!dm.T_Cephe->isEditing());
     dm.IBTr.CommitRetaining();
     QCOMPARE(vc::test::committed(t.path(), QStringLiteral("SELECT COUNT(*) FROM CEPHE")),

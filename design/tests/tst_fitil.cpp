@@ -3,8 +3,9 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
 
-Q_DECLARE_METATYPE(vc::FitilInput)
+Q_DECLARE_METATYPE(vc::design::FitilInput)
 
 namespace {
 
@@ -165,7 +166,7 @@ void TestFitil::FitilMetni() {
     QFETCH(int, uzunluk);
     QFETCH(QString, expected);
     const QStringList fitil{"D=", "KP=3", "90=1"};
-    QCOMPARE(vc::FitilMetni(fitil, kod, uzunluk), expected);
+    QCOMPARE(vc::design::FitilMetni(fitil, kod, uzunluk), expected);
 }
 
 QTEST_APPLESS_MAIN(TestFitil)

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 using namespace vc;
+using namespace vc::design;
 
 class TestPanelList : public QObject {
     Q_OBJECT

@@ -21,6 +21,8 @@
 
 namespace vc::design {
 
+using drawing::CizimRenkleri;
+using drawing::RalRenkBul;
 using store::DM;
 
 namespace {
@@ -233,8 +235,7 @@ void CepheFormu::RzBitBtn7Click() {
     girdi.ACISI = w.cxTextEdit9->text();
     girdi.KANATSAYISI = w.cxTextEdit13->text();
     const int tab = w.cxTabControl1->currentIndex();
-    girdi.SISTEMNO =
-        tab >= 0 && tab < h.SistemNoList->size() ? h.SistemNoList->at(tab) : QString();
+    girdi.SISTEMNO = tab >= 0 && tab < h.SistemNoList->size() ? h.SistemNoList->at(tab) : QString();
     // The stored facade list is re-read: the first facade becomes current, which ends the
     // change mode.
     cepheKaydet(*DM, girdi, gorunum(), *h.SiparisDuzelt);

@@ -8,6 +8,8 @@
 
 namespace vc::drawing {
 
+using design::CepheRow;
+using design::SeriRow;
 using store::Statement;
 
 namespace {
@@ -18,9 +20,8 @@ SeriRow seriSatiri(Statement &sorgu, int id) {
     sorgu.bind(0, id);
     sorgu.open();
     if (sorgu.fetch())
-        s = SeriRow::fromRow([&sorgu](const QString &column) {
-            return sorgu.value(sorgu.columnIndex(column));
-        });
+        s = SeriRow::fromRow(
+            [&sorgu](const QString &column) { return sorgu.value(sorgu.columnIndex(column)); });
     sorgu.close();
     return s;
 }

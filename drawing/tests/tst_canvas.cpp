@@ -5,6 +5,7 @@
 #include <array>
 
 using namespace vc;
+using namespace vc::drawing;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QTest>
 
 using namespace vc;
+using namespace vc::design;
+using namespace vc::drawing;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 using namespace vc;
+using namespace vc::drawing;
 
 class TstRal : public QObject {
     Q_OBJECT
