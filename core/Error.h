@@ -16,8 +16,7 @@ namespace vc {
 class Error : public std::exception {
 public:
     explicit Error(QString text, QString detail = {})
-        : m_text(std::move(text)), m_detail(std::move(detail)),
-          m_what(message().toUtf8()) {}
+        : m_text(std::move(text)), m_detail(std::move(detail)), m_what(message().toUtf8()) {}
 
     // What the user reads.
     const QString &text() const { return m_text; }
@@ -25,9 +24,8 @@ public:
     const QString &detail() const { return m_detail; }
     // The text, followed by the detail on a line of its own when there is one.
     QString message() const {
-        return m_detail.isEmpty() || m_detail == m_text
-                   ? m_text
-                   : m_text + QStringLiteral("\n") + m_detail;
+        return m_detail.isEmpty() || m_detail == m_text ? m_text
+                                                        : m_text + QStringLiteral("\n") + m_detail;
     }
     const char *what() const noexcept override { return m_what.constData(); }
 

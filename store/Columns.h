@@ -8,7 +8,10 @@
 
 namespace vc::store::col {
 
-#define VC_COLUMN(name) inline constexpr QLatin1String name{#name}
+#define VC_COLUMN(name)                                                                            \
+    inline constexpr QLatin1String name {                                                          \
+#name                                                                                      \
+    }
 
 // Customer cards.
 namespace cari {

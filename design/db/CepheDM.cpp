@@ -18,9 +18,8 @@ ColumnReader rowReader(const Table &t, int row) {
 }
 
 ColumnReader currentReader(const Table &t) {
-    return [&t](const QString &column) {
-        return t.hasField(column) ? t.value(column) : QVariant();
-    };
+    return
+        [&t](const QString &column) { return t.hasField(column) ? t.value(column) : QVariant(); };
 }
 
 // Writes the values of one row in editing; a value that does not convert cancels the edit so

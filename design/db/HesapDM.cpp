@@ -11,9 +11,9 @@ namespace cc = store::col::cephe;
 SeriRow acikBalkonSerisi(store::TDM &dm) {
     Table &seri = *dm.T_Seri;
     Table &balkon = *dm.T_Balkon;
-    const QString seriId =
-        balkon.isActive() && !balkon.isEmpty() ? balkon.asString(store::col::balkon::BALKONID)
-                                               : QString();
+    const QString seriId = balkon.isActive() && !balkon.isEmpty()
+                               ? balkon.asString(store::col::balkon::BALKONID)
+                               : QString();
     if (!seriId.isEmpty() && seri.asString(store::col::seri::ID) != seriId &&
         !seri.locate(store::col::seri::ID, seriId)) {
         throw Error(QStringLiteral("Seri bulunamadı: \"%1\" balkonunun serisi (%2) silinmiş. "
@@ -78,8 +78,7 @@ FitilResult GetFitilBilgileriDM(store::TDM &dm, const QString &sistemNo) {
         }
         if (first >= 0) {
             // The series of the system's first facade becomes the current series.
-            dm.T_Seri->locate(store::col::seri::ID,
-                              input.cepheler[size_t(first)].BALKONSISTEMI);
+            dm.T_Seri->locate(store::col::seri::ID, input.cepheler[size_t(first)].BALKONSISTEMI);
             input.seri = seriOku(*dm.T_Seri);
         }
         result = GetFitilBilgileri(input);

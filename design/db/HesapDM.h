@@ -28,8 +28,7 @@ SeriRow acikBalkonSerisi(store::TDM &dm);
 // lists, except when the system is refused as a whole (a glass or base of 0 mm or less, a
 // panel count no facade can hold), which stores nothing of it. Ends with T_Cephe on its last
 // row. Does not commit.
-void BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
-                     QChar decimalSeparator);
+void BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla, QChar decimalSeparator);
 
 // Counts the seal and profile pieces of system `sistemNo`. Positions T_Seri on the series of
 // the system's first facade and leaves T_Cephe on the system's last facade. A failure is in
