@@ -1,4 +1,5 @@
 #include "app/Main.h"
+#include "app/CizimResmi.h"
 
 #include "catalogue/Ayarlar.h"
 #include "catalogue/SeriTanim.h"
@@ -11,6 +12,7 @@
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
+#include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/ui/GridSync.h"
 
@@ -319,9 +321,11 @@ QWidget *TFormMain::buildBalconyPage() {
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ScrollBox2"));
     scroll->setBackgroundRole(QPalette::Base);
-    Image2 = new QLabel;
+    Image2 = new CizimResmi;
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(Image2, &CizimResmi::basildi, this,
+            [this](Qt::MouseButton b, Qt::MouseButtons bs, Qt::KeyboardModifiers m, bool cift,
+                   int x, int y) { guarded([&] { Image2MouseDown(b, bs, m, cift, x, y); }); });
     scroll->setWidget(Image2);
     scroll->setWidgetResizable(true);
     drawing->addWidget(scroll, 1);
@@ -450,7 +454,11 @@ void TFormMain::createDialogs() {
     d.SistemIndex = &SistemIndex;
     d.showDesignPage = [this] { ShowPage(1); };
     d.setSistemTabs = [this](const QStringList &list) { SetSistemTabs(list, 0); };
-    d.calculateFirstTab = [this] { BalkonHesapla(false, false); };
+    d.calculateFirstTab = [this] {
+        // The colours of the opened balcony's facades, before its first drawing.
+        CizimRenkleriniAyarla();
+        BalkonHesapla(false, false);
+    };
     d.showReportPanel = [this] { m_leftPages->setCurrentIndex(0); };
     CariSayfasi = new records::CustomerPage(w, d, CariDuzelt, BalkonDuzelt, FormCariEkle,
                                             FormBalkonEkle, this);
@@ -521,6 +529,32 @@ void TFormMain::Deitir1Click() {
     if (CepheForm && DM->T_Cephe->isActive() && !DM->T_Cephe->isEmpty())
         CepheForm->CepheSec(DM->T_Cephe->asInt(QStringLiteral("ID")));
 }
+
+void TFormMain::Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
+                                Qt::KeyboardModifiers Shift, bool Cift, int X, int Y) {
+    // The left button alone: no modifier key, no other button held.
+    if (Button != Qt::LeftButton || Buttons != Qt::LeftButton || Shift != Qt::NoModifier || !DM)
+        return;
+    const int i = CamPosBul(CamPos, X, Y);
+    if (i < 0)
+        return;
+    const TCamPos p = CamPos[size_t(i)]; // the map is rebuilt by the redraw below
+    if (Cift) {
+        KanatDuzenle(p);
+        return;
+    }
+    if (CurrentLeftPage() == 0) {
+        // "Rapor": the facade is chosen for change; nothing is stored.
+        if (DM->T_Cephe->locate(store::col::cephe::ID, p.Cephe))
+            Deitir1Click();
+        return;
+    }
+    design::kanatAraciYaz(*DM, p.Cephe, p.Kanat, SabitX);
+    BalkonHesapla(true, false);
+    DM->IBTr.CommitRetaining();
+}
+
+void TFormMain::KanatDuzenle(const TCamPos &) {}
 
 void TFormMain::RzBitBtn12Click() {
     if (FormTanimlar)
@@ -629,8 +663,12 @@ void TFormMain::CepheleriCiz(QLabel *Image, int H) {
                                                               : CizimHedefi::Ekran);
         CizimSonucu sonuc = vc::drawing::CepheleriCiz(girdi);
         (Image == Image3 ? Image3Resim : Image2Resim) = sonuc.Resim;
-        Image->setPixmap(QPixmap::fromImage(sonuc.Resim));
-        Image->resize(sonuc.Resim.size());
+        if (Image == Image2) {
+            Image2->setResim(sonuc.Resim);
+        } else {
+            Image->setPixmap(QPixmap::fromImage(sonuc.Resim));
+            Image->resize(sonuc.Resim.size());
+        }
         CamPos = std::move(sonuc.CamPos);
         CamPosCount = int(CamPos.size());
         AcilirKanat = sonuc.AcilirKanat;

@@ -45,6 +45,8 @@ class SettingsPage;
 
 namespace vc::app {
 
+class CizimResmi;
+
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -78,8 +80,9 @@ public:
     QString CurrentSistemNo() const;
     QTabBar *cxTabControl1 = nullptr;
 
-    // The picture controls of the drawing (screen) and of the order report (hidden).
-    QLabel *Image2 = nullptr;
+    // The picture controls of the drawing (screen, fitted to the visible area) and of the order
+    // report (hidden).
+    CizimResmi *Image2 = nullptr;
     QLabel *Image3 = nullptr;
     // The last pictures drawn into them (the order report prints Image3's).
     QImage Image2Resim, Image3Resim;
@@ -122,6 +125,18 @@ public slots:
     void RzBitBtn11Click(); // "Seri Tanımları"
     void RzBitBtn12Click(); // "Genel Tanımlar"
     void Deitir1Click();    // the current facade row is chosen for change in the facade form
+    // A mouse press on the elevation picture at picture pixel (X, Y). Only the left button
+    // alone acts: on "Rapor" the facade under the point is chosen for change; on "Çizim" the
+    // chosen tool is written into the panel, the system recalculated, redrawn and committed;
+    // the second press of a double click opens the panel editor on the panel under the point.
+    void Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
+                         Qt::KeyboardModifiers Shift, bool Cift, int X, int Y);
+
+private:
+    // Opens the panel editor "Kanat Düzelt" modally for a panel of the map.
+    void KanatDuzenle(const drawing::TCamPos &p);
+
+public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;

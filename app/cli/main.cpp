@@ -40,6 +40,8 @@ int usage() {
              "  verdalcam-cli calc --db DOSYA --balcony ID [--system N] [--reset]\n"
              "  verdalcam-cli seals --db DOSYA --balcony ID --system N\n"
              "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
+             "  verdalcam-cli click --db DOSYA --balcony ID --system N --x X --y Y [--tool TAG]"
+             " [--double]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
              "  verdalcam-cli template --default order|glass|cost --out DOSYA\n";
@@ -139,6 +141,46 @@ QString spaced(const QString &lines) {
     return vc::design::PanelList::parseLines(lines).join(u' ');
 }
 
+// A press at picture pixel (x, y) of the design page's picture on "Çizim" with tool `tool`:
+// the tool is written into the panel hit, the system recalculated from scratch and committed,
+// as the window does. With `cift` the press is the first of a double click, after which the
+// panel editor would open on the panel under the point in the redrawn map: its presets are
+// printed on a second line.
+int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos> &camPos, int x,
+          int y, int tool, bool cift) {
+    const int i = vc::drawing::CamPosBul(camPos, x, y);
+    if (i < 0) {
+        out() << "no panel\n";
+        return 0;
+    }
+    const vc::drawing::TCamPos p = camPos[size_t(i)];
+    const vc::design::AracYazimi yazim = vc::design::kanatAraciYaz(dm, p.Cephe, p.Kanat, tool);
+    try {
+        vc::design::BalkonHesaplaDM(dm, system, true, decimalSeparator());
+    } catch (const vc::Error &) {
+        dm.IBTr.CommitRetaining(); // the click is stored, as the window stores it
+        throw;
+    }
+    dm.IBTr.CommitRetaining();
+    out() << yazim.kolon << '=' << yazim.deger << '\n';
+    if (cift) {
+        const vc::drawing::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
+        const vc::drawing::CizimSonucu yeni =
+            vc::drawing::CepheleriCiz(vc::drawing::cizimGirdisiOku(
+                dm, system, renk.CamRengi, renk.ProfilRengi, vc::drawing::CizimHedefi::Ekran));
+        const int j = vc::drawing::CamPosBul(yeni.CamPos, x, y);
+        if (j >= 0) {
+            const vc::drawing::TCamPos &q = yeni.CamPos[size_t(j)];
+            const vc::design::KanatOnAyari on = vc::design::KanatOnAyariBul(q.Tipi);
+            static const char *const tipler[] = {"Kayar", "Açılır", "Sabit"};
+            out() << "Kanat Düzelt: Cephe=" << q.Cephe << " Kanat=" << q.Kanat << " Tipi="
+                  << (on.tip >= 0 ? QString::fromUtf8(tipler[on.tip]) : QStringLiteral("-"))
+                  << " Yon=" << (on.tip >= 0 ? (on.sola ? "Sola" : "Sağa") : "-") << '\n';
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -157,8 +199,10 @@ int main(int argc, char *argv[]) {
         err().flush();
         return code;
     }
-    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
-                                     QStringLiteral("system"), QStringLiteral("png")});
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("system"),
+                          QStringLiteral("png"), QStringLiteral("x"), QStringLiteral("y"),
+                          QStringLiteral("tool")});
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())
@@ -197,7 +241,7 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     if (a.command == QLatin1String("calc") || a.command == QLatin1String("seals") ||
-        a.command == QLatin1String("draw")) {
+        a.command == QLatin1String("draw") || a.command == QLatin1String("click")) {
         if (!QFileInfo::exists(db))
             return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
         TDM dm(db);
@@ -212,6 +256,14 @@ int main(int argc, char *argv[]) {
         const QString png = a.options.value(QStringLiteral("png"));
         if (a.command == QLatin1String("draw") && png.isEmpty())
             return usageError(QStringLiteral("--png ÇIKTI gerekli"));
+        bool xOk = false, yOk = false, toolOk = true;
+        const int clickX = a.options.value(QStringLiteral("x")).toInt(&xOk);
+        const int clickY = a.options.value(QStringLiteral("y")).toInt(&yOk);
+        const QString toolText = a.options.value(QStringLiteral("tool"));
+        const int tool = toolText.isEmpty() ? 0 : toolText.toInt(&toolOk);
+        if (a.command == QLatin1String("click") && (!xOk || !yOk || !toolOk))
+            return usageError(QStringLiteral("--x X --y Y (tam sayı) ve isteğe bağlı --tool TAG "
+                                             "gerekli"));
         try {
             openBalcony(dm, balcony);
             const QStringList balconySystems = systemsOf(dm);
@@ -259,6 +311,9 @@ int main(int argc, char *argv[]) {
                 a.flags.contains(QStringLiteral("report")) ? vc::drawing::CizimHedefi::Rapor
                                                            : vc::drawing::CizimHedefi::Ekran);
             const vc::drawing::CizimSonucu sonuc = vc::drawing::CepheleriCiz(girdi);
+            if (a.command == QLatin1String("click"))
+                return click(dm, system, sonuc.CamPos, clickX, clickY, tool,
+                             a.flags.contains(QStringLiteral("double")));
             if (!sonuc.Resim.save(png, "PNG"))
                 return fail(QStringLiteral("Resim yazılamadı: %1").arg(png));
             for (const vc::drawing::TCamPos &p : sonuc.CamPos)
@@ -268,7 +323,9 @@ int main(int argc, char *argv[]) {
                       << '\n';
             out() << "AcilirKanat=" << sonuc.AcilirKanat << '\n';
         } catch (const vc::Error &e) {
-            return fail(a.command == QLatin1String("draw") ? vc::design::HesapHatasi(e) : e);
+            return fail(a.command == QLatin1String("draw") || a.command == QLatin1String("click")
+                            ? vc::design::HesapHatasi(e)
+                            : e);
         }
         return 0;
     }

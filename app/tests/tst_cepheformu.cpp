@@ -1,6 +1,7 @@
 // The facade form of the balcony page driven through the real main window: adding, changing
 // and deleting facades, the length and angle rules, systems, and the choices common to all
 // facades of a balcony.
+#include "app/CizimResmi.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "design/ui/CepheFormu.h"

@@ -1,5 +1,6 @@
 // The balcony calculation, the seal counting and the drawing run from the main window and from
 // verdalcam-cli on real database rows.
+#include "app/CizimResmi.h"
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "store/DMod.h"

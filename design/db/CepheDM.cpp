@@ -144,4 +144,14 @@ void gorunumuYaz(store::TDM &dm, const CepheGorunumu &gorunum) {
     }
 }
 
+AracYazimi kanatAraciYaz(store::TDM &dm, int cepheId, int kanat, int sabitX) {
+    Table &cephe = *dm.T_Cephe;
+    if (!cephe.isActive() || !cephe.locate(cc::ID, cepheId))
+        throw Error(QStringLiteral("Cephe bulunamadı (%1). Balkonu yeniden açın.").arg(cepheId));
+    const AracYazimi yazim = KanatAraciUygula(sabitX, cepheOku(cephe), kanat);
+    cephe.edit();
+    satirYaz(cephe, [&] { cephe.setValue(yazim.kolon, yazim.deger); });
+    return yazim;
+}
+
 } // namespace vc::design

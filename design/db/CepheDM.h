@@ -3,6 +3,7 @@
 // calculation, the drawing, the facade form and verdalcam-cli all read facades through here.
 #pragma once
 
+#include "design/KanatAraci.h"
 #include "design/Rows.h"
 
 #include <QString>
@@ -50,5 +51,10 @@ void cepheleriSil(store::TDM &dm);
 
 // Writes the common choices into every facade of the open balcony (not committed).
 void gorunumuYaz(store::TDM &dm, const CepheGorunumu &gorunum);
+
+// A click with drawing tool `sabitX` on panel `kanat` of facade `cepheId`: the facade becomes
+// the current row and the changed code string (SABIT or KULP) is posted, not committed.
+// Throws when the open balcony has no such facade.
+AracYazimi kanatAraciYaz(store::TDM &dm, int cepheId, int kanat, int sabitX);
 
 } // namespace vc::design
