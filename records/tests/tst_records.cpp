@@ -167,7 +167,7 @@ void TestRecords::addCardAndKeepTexts() {
     QCOMPARE(h.dm->ExecSQL("SELECT ADRES FROM CARI WHERE ID = 1"),
              QStringLiteral("Üsküdar\r\nİstanbul"));
     QVERIFY(!dlg->isVisible());
-    // The dialog keeps the texts; a second card is listed first, the first card is current.
+    // The dialog keeps the texts; a second card is listed first and is the current card.
     QCOMPARE(dlg->cxTextEdit1->text(), QStringLiteral("İlk Şirket"));
     h.onModal = [dlg](QDialog *) {
         dlg->cxTextEdit1->setText(QStringLiteral("İkinci"));
@@ -175,8 +175,8 @@ void TestRecords::addCardAndKeepTexts() {
     };
     h.w.RzBitBtn28->click();
     QCOMPARE(column(h.w.cxGrid1, 0), QStringList({"İkinci", "İlk Şirket"}));
-    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 1);
-    QCOMPARE(h.w.cxGrid1->currentIndex().row(), 1);
+    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 2);
+    QCOMPARE(h.w.cxGrid1->currentIndex().row(), 0);
     // "Temizle" empties all six boxes.
     dlg->RzBitBtn2->click();
     QVERIFY(dlg->cxTextEdit1->text().isEmpty() && dlg->cxTextEdit5->text().isEmpty() &&
