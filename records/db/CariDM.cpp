@@ -92,7 +92,10 @@ void cariKaydiniBirak(store::TDM &dm) {
 
 void cariSil(store::TDM &dm) {
     store::Table *cari = dm.T_Cari;
-    if (cari->isEmpty() || cari->isEditing() || cari->recNo() == 0)
+    if (cari->isEditing())
+        throw vc::Error(QStringLiteral("Cari kart silinemedi: kart düzenleniyor.\n"
+                                       "Önce kaydedin ya da vazgeçin."));
+    if (cari->isEmpty() || cari->recNo() == 0)
         throw vc::Error(QStringLiteral("Silinecek cari kart yok: listede kart seçili değil."));
     const QVariant id = cari->value(col::cari::ID);
     const QString balkonlar = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
@@ -148,7 +151,10 @@ void balkonKaydiniBirak(store::TDM &dm) {
 
 void balkonSil(store::TDM &dm) {
     store::Table *balkon = dm.T_Balkon;
-    if (balkon->isEmpty() || balkon->isEditing() || balkon->recNo() == 0)
+    if (balkon->isEditing())
+        throw vc::Error(QStringLiteral("Balkon silinemedi: balkon düzenleniyor.\n"
+                                       "Önce kaydedin ya da vazgeçin."));
+    if (balkon->isEmpty() || balkon->recNo() == 0)
         throw vc::Error(QStringLiteral("Silinecek balkon yok: seçili cari kartın balkonu yok."));
     const QVariant id = balkon->value(col::balkon::ID);
     allOrNothing(dm.db(), QStringLiteral("Balkon silinemedi; hiçbir kayıt silinmedi."), [&] {
