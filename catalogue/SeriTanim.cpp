@@ -3,6 +3,7 @@
 #include "store/ui/GridSync.h"
 
 #include "catalogue/FieldBinder.h"
+#include "catalogue/db/SeriDM.h"
 #include "core/Messages.h"
 #include "store/DMod.h"
 
@@ -79,8 +80,8 @@ TFormSeriTanim::TFormSeriTanim(QWidget *parent) : QDialog(parent) {
 
     // Deleting a series takes its covers along: a series created later gets the freed key
     // (highest key + 1) and must not find the deleted series' covers under it.
-    m_seri->beforeDelete = [this] { m_deletedSeri = DM->T_Seri->value(QStringLiteral("ID")); };
-    m_seri->afterDelete = [this] { deleteCoversOf(m_deletedSeri); };
+    m_seri->beforeDelete = [this] { m_deletedSeri = seriSilmeyeBasla(*DM); };
+    m_seri->afterDelete = [this] { seriKapaklariniSil(*DM, m_deletedSeri); };
 }
 
 QWidget *TFormSeriTanim::buildSeriGroup() {
@@ -244,17 +245,6 @@ QWidget *TFormSeriTanim::recordBar(FieldBinder *binder, const QString &prefix) {
     }
     h->addStretch(1);
     return bar;
-}
-
-void TFormSeriTanim::deleteCoversOf(const QVariant &seriId) {
-    bool ok = false;
-    const int id = seriId.toString().toInt(&ok);
-    if (!ok)
-        return;
-    if (!DM->ExecQuery(QStringLiteral("DELETE FROM KAPAK WHERE SERIID = %1").arg(id)))
-        throw vc::Error(QStringLiteral("Silinen serinin kapakları silinemedi."));
-    if (DM->T_Kapak->isActive() && !DM->T_Kapak->isEditing())
-        DM->T_Kapak->refresh();
 }
 
 void TFormSeriTanim::RzBitBtn1Click() {

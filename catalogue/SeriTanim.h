@@ -37,8 +37,6 @@ private:
     QWidget *buildSeriGroup();
     QWidget *buildKapakGroup();
     QWidget *recordBar(FieldBinder *binder, const QString &prefix);
-    // Deleting a series deletes its covers too (see the .cpp).
-    void deleteCoversOf(const QVariant &seriId);
 
     FieldBinder *m_seri = nullptr;
     FieldBinder *m_kapak = nullptr;

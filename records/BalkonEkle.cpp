@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Numbers.h"
+#include "records/db/CariDM.h"
 #include "store/DMod.h"
 
 #include <QComboBox>
@@ -196,46 +197,15 @@ void TFormBalkonEkle::RzBitBtn5Click() {
 }
 
 void TFormBalkonEkle::RzBitBtn4Click() {
-    // A balcony needs a customer to belong to and a series for its facades; without either it
-    // would be lost from every list or built with whatever series happens to be current.
-    if (DM->T_Cari->isEmpty()) {
-        Messages::error(this, QStringLiteral("Balkon kaydedilemedi: listede cari kart yok.\n"
-                                             "Önce bir cari kart ekleyin ya da seçin."));
-        return;
-    }
-    const QVariant seri = SeciliSeri();
-    if (!seri.isValid()) {
-        Messages::error(this, QStringLiteral("Balkon kaydedilemedi: cam balkon sistemi "
-                                             "seçilmedi.\nLütfen bir sistem seçin."));
-        return;
-    }
-    store::Table *t = DM->T_Balkon;
+    const BalkonKaydi balkon{cxMemo1->toPlainText(), SeciliSeri(), dateValue(cxDateEdit1),
+                             dateValue(cxDateEdit2)};
     try {
-        if (!t->isEditing()) {
-            if (m_balkonDuzelt)
-                t->edit();
-            else
-                t->insert();
-        }
-        QString aciklama = cxMemo1->toPlainText();
-        aciklama.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        aciklama.replace(u'\n', QStringLiteral("\r\n"));
-        t->setValue(QStringLiteral("ACIKLAMA"), aciklama);
-        t->setValue(QStringLiteral("TEKLIFTARIHI"), dateValue(cxDateEdit1));
-        t->setValue(QStringLiteral("MONTAJTARIHI"), dateValue(cxDateEdit2));
-        t->setValue(QStringLiteral("BALKONID"), seri);
-        t->post();
+        balkonKaydet(*DM, balkon, m_balkonDuzelt);
     } catch (const vc::Error &e) {
-        // The row stays in editing while the dialog is open; leaving the dialog discards it.
-        Messages::error(this, e.message());
+        // The dialog stays open for a correction; a refused row stays in editing until the
+        // dialog is left.
+        Messages::error(this, e);
         return;
-    }
-    try {
-        t->close();
-        t->open();
-        t->last();
-    } catch (const vc::Error &e) {
-        Messages::error(this, e.message());
     }
     m_balkonDuzelt = false;
     cxMemo1->setPlainText(YeniAciklama());
@@ -249,8 +219,8 @@ void TFormBalkonEkle::RzBitBtn29Click() {
 
 void TFormBalkonEkle::reject() {
     const bool mode = m_balkonDuzelt;
-    if (DM && DM->T_Balkon->isEditing())
-        DM->T_Balkon->cancel();
+    if (DM)
+        balkonKaydiniBirak(*DM);
     m_balkonDuzelt = mode;
     QDialog::reject();
 }

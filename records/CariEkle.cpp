@@ -1,6 +1,7 @@
 #include "records/CariEkle.h"
 
 #include "core/Messages.h"
+#include "records/db/CariDM.h"
 #include "store/DMod.h"
 
 #include <QFormLayout>
@@ -84,45 +85,15 @@ void TFormCariEkle::RzBitBtn2Click() {
 }
 
 void TFormCariEkle::RzBitBtn1Click() {
-    store::Table *t = DM->T_Cari;
+    const CariKarti kart{cxTextEdit1->text(), cxTextEdit2->text(), cxTextEdit3->text(),
+                         cxTextEdit4->text(), cxTextEdit5->text(), cxMemo1->toPlainText()};
     try {
-        if (!t->isEditing()) {
-            if (m_cariDuzelt)
-                t->edit();
-            else
-                t->insert();
-        }
-        QLineEdit *boxes[] = {cxTextEdit1, cxTextEdit2, cxTextEdit3, cxTextEdit4, cxTextEdit5};
-        for (int i = 0; i < 5; ++i)
-            t->setValue(QString::fromLatin1(kFields[i]), boxes[i]->text());
-        QString adres = cxMemo1->toPlainText();
-        adres.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        adres.replace(u'\n', QStringLiteral("\r\n"));
-        t->setValue(QStringLiteral("ADRES"), adres);
-        t->post();
+        cariKaydet(*DM, kart, m_cariDuzelt);
     } catch (const vc::Error &e) {
         // The row stays in editing while the dialog is open, so the user can correct the text
         // and save again; leaving the dialog discards it.
-        Messages::error(this, e.message());
+        Messages::error(this, e);
         return;
-    }
-    try {
-        // Re-read: the filter stays in force; the current card is the first one in ID order.
-        t->close();
-        t->open();
-        t->fetchAll();
-        const int idColumn = t->fieldIndex(QStringLiteral("ID"));
-        int lowest = -1;
-        for (int row = 0; row < t->fetchedCount(); ++row) {
-            const QVariant id = t->valueAt(row, idColumn);
-            if (id.isValid() && !id.isNull() &&
-                (lowest < 0 || id.toLongLong() < t->valueAt(lowest, idColumn).toLongLong()))
-                lowest = row;
-        }
-        if (lowest >= 0 && lowest + 1 != t->recNo())
-            t->setRecNo(lowest + 1);
-    } catch (const vc::Error &e) {
-        Messages::error(this, e.message());
     }
     m_cariDuzelt = false;
     RzBitBtn1->setText(QStringLiteral("Cari Ekle"));
@@ -130,8 +101,8 @@ void TFormCariEkle::RzBitBtn1Click() {
 }
 
 void TFormCariEkle::discardPending() {
-    if (DM && DM->T_Cari->isEditing())
-        DM->T_Cari->cancel();
+    if (DM)
+        cariKaydiniBirak(*DM);
 }
 
 void TFormCariEkle::RzBitBtn29Click() {

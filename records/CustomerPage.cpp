@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
+#include "records/db/CariDM.h"
 #include "store/DMod.h"
 
 #include <QAction>
@@ -293,25 +294,10 @@ void CustomerPage::Dzenle1Click() {
     showModal(m_cariEkle);
 }
 
-void CustomerPage::deleteCurrentBalkon() {
-    // Vent holes of each facade, the facades, then the balcony.
-    while (!DM->T_Cephe->isEmpty()) {
-        while (!DM->T_Menfez->isEmpty())
-            DM->T_Menfez->remove();
-        DM->T_Cephe->remove();
-    }
-    DM->T_Balkon->remove();
-}
-
 void CustomerPage::Sil1Click() {
     if (!Messages::askYesNo(m_owner, kSilSoru, true))
         return;
-    guarded([this] {
-        while (!DM->T_Balkon->isEmpty())
-            deleteCurrentBalkon();
-        DM->T_Cari->remove();
-        DM->IBTr.CommitRetaining();
-    });
+    guarded([] { cariSil(*DM); });
 }
 
 // --- balconies -------------------------------------------------------------------------------
@@ -330,31 +316,13 @@ void CustomerPage::MenuItem1Click() {
     m_balkonEkle->RzBitBtn4->setText(QStringLiteral("Düzelt"));
     showModal(m_balkonEkle);
     // Saved or not, the facades of the edited balcony carry its series.
-    guarded([&] { stampSeries(edited); });
-}
-
-void CustomerPage::stampSeries(const QVariant &balkonId) {
-    if (!balkonId.isValid() || balkonId.isNull())
-        return;
-    QVariant seri;
-    {
-        store::Statement s(DM->db(), QStringLiteral("SELECT BALKONID FROM BALKON WHERE ID = ?"));
-        s.bind(0, balkonId);
-        s.open();
-        if (!s.fetch())
-            return;
-        seri = s.value(0);
-    }
-    DM->db().exec(QStringLiteral("UPDATE CEPHE SET BALKONSISTEMI = ? WHERE BALKONID = ?"),
-                  {seri, balkonId});
-    if (DM->T_Cephe->isActive() && !DM->T_Cephe->isEditing())
-        DM->T_Cephe->refresh();
-    DM->IBTr.CommitRetaining();
+    guarded([&] { seriyiCephelereYaz(*DM, edited); });
 }
 
 void CustomerPage::MenuItem2Click() {
-    if (Messages::askYesNo(m_owner, kSilSoru, true))
-        guarded([this] { deleteCurrentBalkon(); });
+    if (Messages::askYesNo(m_owner, kSilSoru, true) && guarded([] { balkonSil(*DM); }))
+        return; // deleted and committed
+    // Answered No, or nothing was deleted: the page's commit point is reached all the same.
     guarded([] { DM->IBTr.CommitRetaining(); });
 }
 

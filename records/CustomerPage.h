@@ -102,8 +102,6 @@ public slots:
 private:
     bool guarded(const std::function<void()> &action);
     void syncGrid(QTableView *grid, store::GridModel *model, store::Table *table);
-    void deleteCurrentBalkon();
-    void stampSeries(const QVariant &balkonId);
     void openBalkon();
 
     CustomerPageWidgets w;

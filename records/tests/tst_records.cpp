@@ -28,6 +28,7 @@ private slots:
     void cleanupTestCase() { m_searchCards.reset(); }
     void customerListNewestFirst();
     void addCardAndKeepTexts();
+    void newCardTakesNextBalcony();
     void editModeSurvivesVazgec();
     void longAddressRefused();
     void deleteCardCascades_data();
@@ -167,7 +168,7 @@ void TestRecords::addCardAndKeepTexts() {
     QCOMPARE(h.dm->ExecSQL("SELECT ADRES FROM CARI WHERE ID = 1"),
              QStringLiteral("Üsküdar\r\nİstanbul"));
     QVERIFY(!dlg->isVisible());
-    // The dialog keeps the texts; a second card is listed first, the first card is current.
+    // The dialog keeps the texts; a second card is listed first and is the current card.
     QCOMPARE(dlg->cxTextEdit1->text(), QStringLiteral("İlk Şirket"));
     h.onModal = [dlg](QDialog *) {
         dlg->cxTextEdit1->setText(QStringLiteral("İkinci"));
@@ -175,12 +176,43 @@ void TestRecords::addCardAndKeepTexts() {
     };
     h.w.RzBitBtn28->click();
     QCOMPARE(column(h.w.cxGrid1, 0), QStringList({"İkinci", "İlk Şirket"}));
-    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 1);
-    QCOMPARE(h.w.cxGrid1->currentIndex().row(), 1);
+    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 2);
+    QCOMPARE(h.w.cxGrid1->currentIndex().row(), 0);
     // "Temizle" empties all six boxes.
     dlg->RzBitBtn2->click();
     QVERIFY(dlg->cxTextEdit1->text().isEmpty() && dlg->cxTextEdit5->text().isEmpty() &&
             dlg->cxMemo1->toPlainText().isEmpty());
+}
+
+void TestRecords::newCardTakesNextBalcony() {
+    Harness h;
+    for (int id = 1; id <= 3; ++id)
+        QVERIFY(
+            h.exec(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (%1, 'Kart %1')").arg(id)));
+    h.reread();
+    // The oldest card is chosen when "Cari Ekle" is pressed.
+    h.w.cxGrid1->setCurrentIndex(h.w.cxGrid1->model()->index(2, 0));
+    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 1);
+    h.onModal = [&](QDialog *) {
+        h.cariEkle->cxTextEdit1->setText(QStringLiteral("Yeni Müşteri"));
+        h.cariEkle->RzBitBtn1->click();
+    };
+    h.w.RzBitBtn28->click();
+    QCOMPARE(column(h.w.cxGrid1, 0), QStringList({"Yeni Müşteri", "Kart 3", "Kart 2", "Kart 1"}));
+    QCOMPARE(h.dm->T_Cari->asInt(QStringLiteral("ID")), 4);
+    QCOMPARE(h.w.cxGrid1->currentIndex().row(), 0);
+    // "Balkon Ekle" right after: the balcony is the new customer's.
+    h.onModal = [&](QDialog *) {
+        QCOMPARE(h.balkonEkle->cxMemo1->toPlainText(), QStringLiteral("1. Balkon"));
+        h.balkonEkle->cxLookupComboBox2->setCurrentIndex(0);
+        h.balkonEkle->RzBitBtn4->click();
+    };
+    h.w.RzBitBtn30->click();
+    QCOMPARE(h.answers.count(), 0);
+    QCOMPARE(h.count("SELECT COUNT(*) FROM BALKON WHERE CARIID = 4"), 1);
+    QCOMPARE(h.count("SELECT COUNT(*) FROM BALKON"), 1);
+    QCOMPARE(column(h.w.cxGrid2, 0), QStringList{"1. Balkon"});
+    QCOMPARE(h.w.cxGrid2->currentIndex().row(), 0);
 }
 
 void TestRecords::editModeSurvivesVazgec() {
