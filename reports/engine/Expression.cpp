@@ -1,6 +1,7 @@
 #include "reports/engine/Expression.h"
 
 #include "reports/engine/ExpressionTree.h"
+#include "reports/engine/TurkishText.h"
 
 namespace vc::reports {
 
@@ -110,7 +111,7 @@ void Variables::setExpression(const QString &name, const QString &expressionText
     v.text = expressionText;
     if (!expressionText.contains(u'\n') && !expressionText.contains(u'\r'))
         v.expression = Expression::parse(expressionText);
-    vars_.insert(name.toLower(), v);
+    vars_.insert(nameKey(name), v);
 }
 
 void Variables::setValue(const QString &name, const QVariant &value) {
@@ -118,11 +119,11 @@ void Variables::setValue(const QString &name, const QVariant &value) {
     v.name = name;
     v.plain = true;
     v.value = value;
-    vars_.insert(name.toLower(), v);
+    vars_.insert(nameKey(name), v);
 }
 
 void Variables::remove(const QString &name) {
-    vars_.remove(name.toLower());
+    vars_.remove(nameKey(name));
 }
 
 QStringList Variables::names() const {
@@ -134,7 +135,7 @@ QStringList Variables::names() const {
 }
 
 QString Variables::expressionText(const QString &name) const {
-    const auto it = vars_.constFind(name.toLower());
+    const auto it = vars_.constFind(nameKey(name));
     if (it == vars_.constEnd())
         return QString();
     if (it->plain)
@@ -144,7 +145,7 @@ QString Variables::expressionText(const QString &name) const {
 
 QVariant Variables::evaluate(const QString &name, const EvalContext &ctx, bool *found,
                              ExprError *error) const {
-    const auto it = vars_.constFind(name.toLower());
+    const auto it = vars_.constFind(nameKey(name));
     *found = it != vars_.constEnd();
     if (!*found)
         return {};

@@ -13,6 +13,8 @@
 // as a message and the position in the expression text.
 #pragma once
 
+#include "reports/engine/TurkishText.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QString>
@@ -103,7 +105,7 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void remove(const QString &name);
     void clear() { vars_.clear(); }
-    bool contains(const QString &name) const { return vars_.contains(name.toLower()); }
+    bool contains(const QString &name) const { return vars_.contains(nameKey(name)); }
     QStringList names() const;
     // The expression text the variable holds (a plain value as a quoted literal).
     QString expressionText(const QString &name) const;

@@ -1,7 +1,9 @@
 #include "reports/engine/ExpressionTree.h"
+#include "reports/engine/TurkishText.h"
 
 #include <QDateTime>
 #include <cmath>
+#include <limits>
 
 namespace vc::reports {
 
@@ -91,6 +93,8 @@ public:
             return unary(n);
         case ExprNode::Kind::Binary:
             return binary(n);
+        case ExprNode::Kind::Chain:
+            return chain(n);
         case ExprNode::Kind::Call:
             return call(n);
         }
@@ -120,9 +124,12 @@ private:
         const QVariant v = eval(n);
         if (failed())
             return {};
+        return number(v, n.pos);
+    }
+    QVariant number(const QVariant &v, int pos) {
         QVariant out;
         if (!toNumber(v, ctx_.locale(), &out))
-            return fail(n.pos, QStringLiteral("'%1' is not a number").arg(v.toString()));
+            return fail(pos, QStringLiteral("'%1' is not a number").arg(v.toString()));
         return out;
     }
 
@@ -134,51 +141,87 @@ private:
             return {};
         if (n.name == u"+")
             return v;
-        return isInteger(v) ? QVariant(-v.toLongLong()) : QVariant(-v.toDouble());
+        if (!isInteger(v))
+            return -v.toDouble();
+        if (v.toLongLong() == std::numeric_limits<qlonglong>::min())
+            return overflow(n.pos);
+        return -v.toLongLong();
     }
 
-    QVariant binary(const ExprNode &n) {
-        const QString &op = n.name;
-        if (op == u"and")
-            return truth(*n.args[0]) && truth(*n.args[1]);
-        if (op == u"or")
-            return truth(*n.args[0]) || truth(*n.args[1]);
-        if (op == u"=" || op == u"<>" || op == u"<" || op == u">" || op == u"<=" || op == u">=")
-            return compare(n);
-        if (op == u"+") {
-            const QVariant a = eval(*n.args[0]);
-            const QVariant b = eval(*n.args[1]);
+    // Comparisons; every other operator comes as a chain.
+    QVariant binary(const ExprNode &n) { return compare(n); }
+
+    // args[0] ops[0] args[1] ops[1] args[2] ... from left to right, as the left-nested
+    // ((a op b) op c) would give: "and" and "or" stop at the first operand that decides.
+    QVariant chain(const ExprNode &n) {
+        const QString &first = n.ops.front().name;
+        if (first == u"and" || first == u"or") {
+            const bool isAnd = first == u"and";
+            bool acc = truth(*n.args[0]);
+            for (size_t i = 1; i < n.args.size() && !failed() && acc == isAnd; ++i)
+                acc = truth(*n.args[i]);
+            return acc;
+        }
+        QVariant acc = eval(*n.args[0]);
+        int accPos = n.args[0]->pos;
+        for (size_t i = 0; i < n.ops.size(); ++i) {
             if (failed())
                 return {};
-            if (!isNumber(a) || !isNumber(b))
-                return valueText(a, ctx_.locale()) + valueText(b, ctx_.locale());
-            return arithmetic(n, a, b);
+            const ExprNode::ChainOp &op = n.ops[i];
+            const ExprNode &rhs = *n.args[i + 1];
+            if (op.name == u"+") {
+                const QVariant b = eval(rhs);
+                if (failed())
+                    return {};
+                if (!isNumber(acc) || !isNumber(b))
+                    acc = valueText(acc, ctx_.locale()) + valueText(b, ctx_.locale());
+                else
+                    acc = arithmetic(op, acc, b);
+            } else {
+                const QVariant a = number(acc, accPos);
+                const QVariant b = number(rhs);
+                if (failed())
+                    return {};
+                acc = arithmetic(op, a, b);
+            }
+            accPos = op.pos;
         }
-        const QVariant a = number(*n.args[0]);
-        const QVariant b = number(*n.args[1]);
-        if (failed())
-            return {};
-        return arithmetic(n, a, b);
+        return acc;
     }
 
-    QVariant arithmetic(const ExprNode &n, const QVariant &a, const QVariant &b) {
-        const QString &op = n.name;
+    QVariant overflow(int pos) {
+        return fail(pos, QStringLiteral("tam sayı taşması: sonuç %1 ile %2 arasında olmalı")
+                             .arg(std::numeric_limits<qlonglong>::min())
+                             .arg(std::numeric_limits<qlonglong>::max()));
+    }
+
+    QVariant arithmetic(const ExprNode::ChainOp &o, const QVariant &a, const QVariant &b) {
+        const QString &op = o.name;
         const bool ints = isInteger(a) && isInteger(b);
         if (op == u"div" || op == u"mod") {
             if (!ints)
-                return fail(n.pos, QStringLiteral("%1 needs whole numbers").arg(op));
-            if (b.toLongLong() == 0)
-                return fail(n.pos, QStringLiteral("division by zero"));
-            return op == u"div" ? a.toLongLong() / b.toLongLong() : a.toLongLong() % b.toLongLong();
+                return fail(o.pos, QStringLiteral("%1 needs whole numbers").arg(op));
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            if (y == 0)
+                return fail(o.pos, QStringLiteral("division by zero"));
+            if (x == std::numeric_limits<qlonglong>::min() && y == -1)
+                return overflow(o.pos); // the one quotient that does not fit
+            return op == u"div" ? x / y : x % y;
         }
         if (op == u"/") {
             if (b.toDouble() == 0)
-                return fail(n.pos, QStringLiteral("division by zero"));
+                return fail(o.pos, QStringLiteral("division by zero"));
             return a.toDouble() / b.toDouble();
         }
         if (ints) {
             const qlonglong x = a.toLongLong(), y = b.toLongLong();
-            return op == u"+" ? x + y : op == u"-" ? x - y : x * y;
+            qlonglong r = 0;
+            const bool over = op == u"+"   ? __builtin_add_overflow(x, y, &r)
+                              : op == u"-" ? __builtin_sub_overflow(x, y, &r)
+                                           : __builtin_mul_overflow(x, y, &r);
+            if (over)
+                return overflow(o.pos);
+            return r;
         }
         const double x = a.toDouble(), y = b.toDouble();
         return op == u"+" ? x + y : op == u"-" ? x - y : x * y;
@@ -245,9 +288,9 @@ private:
         if (f == u"trim")
             return s.trimmed();
         if (f == u"uppercase")
-            return ctx_.locale().toUpper(s);
+            return turkishUpper(s);
         if (f == u"lowercase")
-            return ctx_.locale().toLower(s);
+            return turkishLower(s);
         return qlonglong(s.size()); // length
     }
 

@@ -60,26 +60,59 @@ private:
         return n;
     }
 
-    NodePtr orExpr() {
-        NodePtr l = andExpr();
-        while (!failed() && isWord("or")) {
-            const int pos = tok_.pos;
+    // Nesting of brackets, calls, "not" and signs, counted so that it stays bounded.
+    class Nested {
+    public:
+        explicit Nested(Parser &p) : p_(p) { ++p_.depth_; }
+        ~Nested() { --p_.depth_; }
+        Nested(const Nested &) = delete;
+        Nested &operator=(const Nested &) = delete;
+
+    private:
+        Parser &p_;
+    };
+    bool tooDeep() {
+        if (depth_ <= MaxNesting)
+            return false;
+        fail(tok_.pos, QStringLiteral("ifade çok derin iç içe (en çok %1 düzey); "
+                                      "ifadeyi parçalara bölün")
+                           .arg(MaxNesting));
+        return true;
+    }
+
+    // operand (op operand)* as one flat chain; the operand alone when there is no operator.
+    template <typename IsOp, typename Operand>
+    NodePtr chain(NodePtr first, IsOp isChainOp, Operand operand) {
+        if (failed() || !isChainOp())
+            return first;
+        auto n = std::make_shared<ExprNode>();
+        n->kind = ExprNode::Kind::Chain;
+        n->args.push_back(std::move(first));
+        while (!failed() && isChainOp()) {
+            n->ops.push_back({tok_.text.toLower(), tok_.pos});
             advance();
-            l = make(ExprNode::Kind::Binary, pos, QStringLiteral("or"), {l, andExpr()});
+            n->args.push_back(operand());
         }
-        return l;
+        n->pos = n->ops.back().pos; // a failing result is reported at its last operator
+        return n;
+    }
+
+    NodePtr orExpr() {
+        Nested nested(*this);
+        if (tooDeep())
+            return nullptr;
+        return chain(
+            andExpr(), [this] { return isWord("or"); }, [this] { return andExpr(); });
     }
     NodePtr andExpr() {
-        NodePtr l = notExpr();
-        while (!failed() && isWord("and")) {
-            const int pos = tok_.pos;
-            advance();
-            l = make(ExprNode::Kind::Binary, pos, QStringLiteral("and"), {l, notExpr()});
-        }
-        return l;
+        return chain(
+            notExpr(), [this] { return isWord("and"); }, [this] { return notExpr(); });
     }
     NodePtr notExpr() {
         if (isWord("not")) {
+            Nested nested(*this);
+            if (tooDeep())
+                return nullptr;
             const int pos = tok_.pos;
             advance();
             return make(ExprNode::Kind::Unary, pos, QStringLiteral("not"), {notExpr()});
@@ -98,27 +131,20 @@ private:
         return l;
     }
     NodePtr additive() {
-        NodePtr l = multiplicative();
-        while (!failed() && (isOp("+") || isOp("-"))) {
-            const QString op = tok_.text;
-            const int pos = tok_.pos;
-            advance();
-            l = make(ExprNode::Kind::Binary, pos, op, {l, multiplicative()});
-        }
-        return l;
+        return chain(
+            multiplicative(), [this] { return isOp("+") || isOp("-"); },
+            [this] { return multiplicative(); });
     }
     NodePtr multiplicative() {
-        NodePtr l = unary();
-        while (!failed() && (isOp("*") || isOp("/") || isWord("div") || isWord("mod"))) {
-            const QString op = tok_.text.toLower();
-            const int pos = tok_.pos;
-            advance();
-            l = make(ExprNode::Kind::Binary, pos, op, {l, unary()});
-        }
-        return l;
+        return chain(
+            unary(), [this] { return isOp("*") || isOp("/") || isWord("div") || isWord("mod"); },
+            [this] { return unary(); });
     }
     NodePtr unary() {
         if (isOp("-") || isOp("+")) {
+            Nested nested(*this);
+            if (tooDeep())
+                return nullptr;
             const QString op = tok_.text;
             const int pos = tok_.pos;
             advance();
@@ -240,6 +266,7 @@ private:
 
     Lexer lexer_;
     Token tok_;
+    int depth_ = 0;
 };
 
 } // namespace

@@ -12,16 +12,27 @@
 namespace vc::reports {
 
 struct ExprNode {
-    enum class Kind { Literal, Field, Variable, Page, TotalPages, Unary, Binary, Call };
+    // Chain: operands joined left to right by operators of one level (a + b - c, a and b),
+    // kept flat so that a long sum is no deep tree.
+    enum class Kind { Literal, Field, Variable, Page, TotalPages, Unary, Binary, Chain, Call };
+    struct ChainOp {
+        QString name;
+        int pos = 0;
+    };
     Kind kind = Kind::Literal;
     int pos = 0;
     QVariant value; // literal
     QString name;   // data set, variable, operator or function name
     QString field;  // field name
     std::vector<std::shared_ptr<const ExprNode>> args;
+    std::vector<ChainOp> ops; // Chain: the operator between args[i] and args[i + 1]
 };
 
 namespace detail {
+
+// Brackets, function calls, "not" and signs nest at most this deep; deeper texts are refused
+// rather than parsed and evaluated by ever deeper recursion.
+constexpr int MaxNesting = 256;
 
 using NodePtr = std::shared_ptr<const ExprNode>;
 

@@ -2,6 +2,7 @@
 
 #include "reports/engine/TemplateFile.h"
 #include "reports/engine/TextMetrics.h"
+#include "reports/engine/TurkishText.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -58,7 +59,7 @@ public:
         for (const Page &p : t_.pages)
             for (const Band &b : p.bands)
                 if (b.kind == BandKind::MasterData)
-                    if (DataSet *ds = dataSets_.value(b.dataSet.toLower()))
+                    if (DataSet *ds = dataSets_.value(nameKey(b.dataSet)))
                         ds->first();
         for (const Page &p : t_.pages)
             if (!subPages.contains(p.name))
@@ -67,7 +68,7 @@ public:
 
     // EvalContext
     QVariant field(const QString &dataSet, const QString &field, bool *found) const override {
-        DataSet *ds = dataSets_.value(dataSet.toLower());
+        DataSet *ds = dataSets_.value(nameKey(dataSet));
         *found = ds && ds->hasField(field);
         return *found ? ds->fieldValue(field) : QVariant();
     }
@@ -347,7 +348,7 @@ private:
     }
 
     DataSet *dataSetOf(const Band &b) {
-        DataSet *ds = dataSets_.value(b.dataSet.toLower());
+        DataSet *ds = dataSets_.value(nameKey(b.dataSet));
         if (!ds)
             warn(QStringLiteral("%1: data set '%2' is not available").arg(b.name, b.dataSet));
         return ds;
@@ -555,15 +556,15 @@ bool Report::setPicture(const QString &objectName, const QImage &image) {
 }
 
 void Report::addDataSet(DataSet *dataSet) {
-    dataSets_.insert(dataSet->name().toLower(), dataSet);
+    dataSets_.insert(nameKey(dataSet->name()), dataSet);
 }
 
 void Report::removeDataSet(const QString &name) {
-    dataSets_.remove(name.toLower());
+    dataSets_.remove(nameKey(name));
 }
 
 DataSet *Report::dataSet(const QString &name) const {
-    return dataSets_.value(name.toLower());
+    return dataSets_.value(nameKey(name));
 }
 
 QStringList Report::dataSetNames() const {

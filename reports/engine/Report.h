@@ -72,7 +72,7 @@ private:
     ReportTemplate template_;
     QString fileName_;
     QString lastError_;
-    QHash<QString, DataSet *> dataSets_; // by lower-case name
+    QHash<QString, DataSet *> dataSets_; // by nameKey()
     Variables variables_;
     QLocale locale_;
     PreparedDocument prepared_;
