@@ -238,7 +238,8 @@ bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error
         const bool merged = cell.lastRow > r0 || cell.lastCol > c0;
         double number = 0;
         const bool isNumber = !cell.boxOnly && numberValue(cell.text, &number);
-        const QByteArray utf8 = cell.text.toUtf8();
+        // The library takes C strings: a NUL in a value would end the cell there.
+        const QByteArray utf8 = QString(cell.text).remove(QChar(0)).toUtf8();
         if (merged)
             worksheet_merge_range(ws, r0, c0, cell.lastRow, cell.lastCol,
                                   isNumber ? "" : utf8.constData(), f);

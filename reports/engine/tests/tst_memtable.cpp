@@ -110,16 +110,16 @@ private slots:
         try {
             t.setValue(QStringLiteral("SIRANO"), QStringLiteral("12a"));
             QFAIL("no error");
-        } catch (const DataSetError &e) {
+        } catch (const vc::Error &e) {
             QVERIFY(e.text().contains(QStringLiteral("'12a'")));
             QVERIFY(e.text().contains(QStringLiteral("SIRANO")));
         }
         QCOMPARE(t.state(), MemTable::State::Insert);
-        QVERIFY_THROWS_EXCEPTION(DataSetError, t.setValue(QStringLiteral("NOPE"), 1));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, t.setValue(QStringLiteral("NOPE"), 1));
         t.setValue(QStringLiteral("TUTAR"), 1.23456);
         t.post();
         QCOMPARE(t.value(QStringLiteral("TUTAR")).toDouble(), 1.2346);
-        QVERIFY_THROWS_EXCEPTION(DataSetError, t.setValue(QStringLiteral("SIRANO"), 1));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, t.setValue(QStringLiteral("SIRANO"), 1));
     }
 
     void blobFromStream() {
