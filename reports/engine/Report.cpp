@@ -35,6 +35,82 @@ void translate(QVector<Primitive> &items, double dx, double dy) {
         p.rect.translate(dx, dy);
 }
 
+// A band instance cut at `cut` mm from its top: the part above the cut and the rest, moved
+// up to start at 0. Text is cut between lines (the lines that fit stay above), a box is cut
+// in two, a line or a picture goes whole to the part it starts in. Pieces of a cut text are
+// aligned to the top of their boxes.
+std::pair<BandInstance, BandInstance> splitBand(const BandInstance &inst, double cut) {
+    constexpr double Eps = 1e-6;
+    BandInstance head, tail;
+    head.height = cut;
+    tail.height = inst.height - cut;
+    // Heights of the two pieces of every text that is cut, by its box, so that the memo's
+    // frame or fill is cut in the same place.
+    QHash<QPair<double, double>, QPair<double, double>> textCuts; // (top, bottom) -> heights
+    auto topAligned = [](const std::shared_ptr<const PrimitiveStyle> &style) {
+        if (style->vAlign == VAlign::Top)
+            return style;
+        auto copy = std::make_shared<PrimitiveStyle>(*style);
+        copy->vAlign = VAlign::Top;
+        return std::shared_ptr<const PrimitiveStyle>(copy);
+    };
+    for (const Primitive &p : inst.items) {
+        const double top = p.rect.top(), bottom = p.rect.bottom();
+        if (p.kind != Primitive::Kind::Text || bottom <= cut + Eps || top >= cut - Eps)
+            continue;
+        const PrimitiveStyle &st = *p.style;
+        const qsizetype lines = p.lines.size();
+        qsizetype k = st.lineHeight > 0
+                          ? static_cast<qsizetype>((cut - top - st.paddingY + Eps) / st.lineHeight)
+                          : lines;
+        k = std::clamp<qsizetype>(k, 0, lines);
+        const double tailHeight =
+            std::max(bottom - cut, (lines - k) * st.lineHeight + 2 * st.paddingY);
+        textCuts.insert({top, bottom}, {cut - top, tailHeight});
+        const auto style = topAligned(p.style);
+        if (k > 0)
+            head.items.append({Primitive::Kind::Text,
+                               QRectF(p.rect.left(), top, p.rect.width(), cut - top),
+                               p.lines.mid(0, k),
+                               {},
+                               style});
+        if (k < lines) {
+            tail.items.append({Primitive::Kind::Text,
+                               QRectF(p.rect.left(), 0, p.rect.width(), tailHeight),
+                               p.lines.mid(k),
+                               {},
+                               style});
+            tail.height = std::max(tail.height, tailHeight);
+        }
+    }
+    for (const Primitive &p : inst.items) {
+        const double upper = std::min(p.rect.top(), p.rect.bottom());
+        const double lower = std::max(p.rect.top(), p.rect.bottom());
+        const bool crosses = upper < cut - Eps && lower > cut + Eps;
+        if (p.kind == Primitive::Kind::Text && crosses)
+            continue; // cut above
+        if (lower <= cut + Eps || (crosses && p.kind != Primitive::Kind::Box)) {
+            head.items.append(p);
+        } else if (!crosses) {
+            Primitive moved = p;
+            moved.rect.translate(0, -cut);
+            tail.items.append(moved);
+            tail.height = std::max(tail.height, lower - cut);
+        } else { // a box across the cut
+            const auto it = textCuts.constFind({p.rect.top(), p.rect.bottom()});
+            const double headHeight = it != textCuts.constEnd() ? it->first : cut - upper;
+            const double tailHeight = it != textCuts.constEnd() ? it->second : lower - cut;
+            Primitive above = p, below = p;
+            above.rect = QRectF(p.rect.left(), upper, p.rect.width(), headHeight);
+            below.rect = QRectF(p.rect.left(), 0, p.rect.width(), tailHeight);
+            head.items.append(above);
+            tail.items.append(below);
+            tail.height = std::max(tail.height, tailHeight);
+        }
+    }
+    return {head, tail};
+}
+
 class Layout : public EvalContext {
 public:
     Layout(const ReportTemplate &t, const QHash<QString, DataSet *> &dataSets,
@@ -354,6 +430,14 @@ private:
         return ds;
     }
 
+    // A band that cannot be cut to fit (its page has no room for even one line) is printed
+    // whole and runs past the bottom of the page: said, not hidden.
+    void warnOverflow(const Band &b) {
+        warn(QStringLiteral("%1: bant sayfaya sığmıyor, sayfanın altından taşıyor; bandı ya da "
+                            "sayfa kenar boşluklarını küçültün")
+                 .arg(b.name));
+    }
+
     void warn(const QString &text) {
         if (!warnings_.contains(text))
             warnings_ << text;
@@ -415,6 +499,21 @@ private:
                 if (b->kind == BandKind::PageHeader)
                     return;
             }
+            // Taller than the page: what fits stays here, the rest goes on to the next pages
+            // (page headers are not cut: they start every page).
+            while (!inHeaders_ && band.kind != BandKind::PageHeader &&
+                   y_ + inst.height > footerTop_ + 1e-6) {
+                const double room = footerTop_ - y_;
+                auto [head, tail] = splitBand(inst, room);
+                if (room < 1e-6 || tail.height >= inst.height - 1e-6) {
+                    warnOverflow(*b);
+                    break;
+                }
+                translate(head.items, page_->marginLeft, y_);
+                out_.pages.last().items += head.items;
+                newPage(*page_, true);
+                inst = std::move(tail);
+            }
             translate(inst.items, page_->marginLeft, y_);
             out_.pages.last().items += inst.items;
             y_ += inst.height;
@@ -444,7 +543,8 @@ private:
                 column_ = 0;
                 pageHasData_ = true;
             }
-            if (colY_ + inst.height > footerTop_ + 1e-6 && colY_ > columnTop_ + 1e-6) {
+            // Down a column, then the next column from the same top, then a new page.
+            auto nextColumn = [&] {
                 if (column_ + 1 < p.columns) {
                     ++column_;
                     colY_ = columnTop_;
@@ -453,6 +553,24 @@ private:
                     columnTop_ = colY_ = columnBottom_ = y_;
                     pageHasData_ = true;
                 }
+            };
+            if (colY_ + inst.height > footerTop_ + 1e-6 && colY_ > columnTop_ + 1e-6)
+                nextColumn();
+            // Taller than the column: what fits stays, the rest goes on in the next columns.
+            while (colY_ + inst.height > footerTop_ + 1e-6) {
+                const double room = footerTop_ - colY_;
+                auto [head, tail] = splitBand(inst, room);
+                if (room < 1e-6 || tail.height >= inst.height - 1e-6) {
+                    warnOverflow(*b);
+                    break;
+                }
+                translate(head.items, p.marginLeft + column_ * colWidth, colY_);
+                out_.pages.last().items += head.items;
+                colY_ = footerTop_;
+                columnBottom_ = std::max(columnBottom_, colY_);
+                y_ = columnBottom_;
+                nextColumn();
+                inst = std::move(tail);
             }
             translate(inst.items, p.marginLeft + column_ * colWidth, colY_);
             out_.pages.last().items += inst.items;

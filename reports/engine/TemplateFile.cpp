@@ -12,6 +12,7 @@ namespace vc::reports {
 namespace {
 
 const QString RootName = QStringLiteral("VerdalReport");
+constexpr int MaxUnknownNesting = 256;
 
 // ---------------------------------------------------------------- reading
 
@@ -90,8 +91,16 @@ public:
     }
     ExtraAttributes rest() { return pending_; }
 
-    XmlNode readUnknown() {
+    // Elements this program does not know are kept as they are (for a later version to read),
+    // nested at most MaxUnknownNesting deep; a deeper file is refused rather than read by
+    // ever deeper recursion.
+    XmlNode readUnknown(int depth = 0) {
         XmlNode node;
+        if (depth >= MaxUnknownNesting) {
+            fail(QStringLiteral("öğeler çok derin iç içe (en çok %1 düzey okunur)")
+                     .arg(MaxUnknownNesting));
+            return node;
+        }
         node.name = xml_.qualifiedName().toString();
         for (const QXmlStreamAttribute &a : xml_.attributes())
             node.attributes.append({a.qualifiedName().toString(), a.value().toString()});
@@ -99,7 +108,7 @@ public:
             if (xml_.isEndElement())
                 break;
             if (xml_.isStartElement())
-                node.children.append(readUnknown());
+                node.children.append(readUnknown(depth + 1));
             else if (xml_.isCharacters() && !xml_.isWhitespace())
                 node.text += xml_.text();
         }
