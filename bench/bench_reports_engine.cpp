@@ -111,10 +111,7 @@ int manyKeys() {
     const QString tplPath = dir.filePath(QStringLiteral("t.fr3"));
     Report saver;
     saver.setTemplate(tpl);
-    if (!saver.saveToFile(tplPath)) {
-        std::fprintf(stderr, "%s\n", qPrintable(saver.lastError()));
-        return 1;
-    }
+    saver.saveToFile(tplPath);
     for (int rows : {1000, 2000, 4000}) {
         QByteArray json = "{\"T\": [";
         for (int i = 0; i < rows; ++i)
@@ -145,6 +142,8 @@ int manyKeys() {
     return 0;
 }
 
+int runBench(int argc, char **argv);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -152,6 +151,17 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    try {
+        return runBench(argc, argv);
+    } catch (const vc::Error &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+}
+
+namespace {
+
+int runBench(int argc, char **argv) {
     if (argc > 1 && QByteArray(argv[1]) == "longword")
         return longWord();
     if (argc > 1 && QByteArray(argv[1]) == "manykeys")
@@ -214,14 +224,11 @@ int main(int argc, char **argv) {
     timer.restart();
     report.prepare();
     const qint64 prepare = timer.restart();
-    QString error;
     const QString pdf = QDir(dir).filePath(QStringLiteral("bench_reports.pdf"));
     const QString xlsx = QDir(dir).filePath(QStringLiteral("bench_reports.xlsx"));
-    if (!exportPdf(report.prepared(), pdf, &error))
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    exportPdf(report.prepared(), pdf);
     const qint64 pdfMs = timer.restart();
-    if (!exportXlsx(report.prepared(), xlsx, &error))
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    exportXlsx(report.prepared(), xlsx);
     const qint64 xlsxMs = timer.restart();
     std::printf("rows %d, pages %lld\nfill %lld ms\nprepare %lld ms\npdf %lld ms (%lld bytes)\n"
                 "xlsx %lld ms (%lld bytes)\npeak memory %ld kB\n",
@@ -232,3 +239,5 @@ int main(int argc, char **argv) {
                 peakKb());
     return 0;
 }
+
+} // namespace

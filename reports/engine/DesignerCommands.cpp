@@ -2,6 +2,9 @@
 // bands, page settings and saving.
 #include "reports/engine/DesignerCanvas.h"
 
+#include "core/Error.h"
+#include "core/Messages.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -83,8 +86,10 @@ void DesignerWindow::change(const QString &what, const std::function<void(Report
 
 bool DesignerWindow::save() {
     report_.reportTemplate() = template_;
-    if (!report_.saveToFile()) {
-        QMessageBox::warning(this, windowTitle(), report_.lastError());
+    try {
+        report_.saveToFile();
+    } catch (const Error &e) {
+        Messages::error(this, e);
         return false;
     }
     undo_->setClean();

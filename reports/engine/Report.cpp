@@ -629,33 +629,27 @@ private:
 
 } // namespace
 
-bool Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
+void Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
     fileName_ = path;
-    lastError_.clear();
     if (fallback && !QFileInfo::exists(path)) {
         setTemplate(*fallback);
-        return true;
+        return;
     }
-    const TemplateLoadResult r = loadTemplateFile(path);
-    if (!r.ok) {
-        lastError_ = r.error;
+    try {
+        setTemplate(loadTemplateFile(path));
+    } catch (const Error &) {
         setTemplate(fallback ? *fallback : ReportTemplate());
-        return false;
+        throw;
     }
-    setTemplate(r.report);
-    return true;
 }
 
-bool Report::saveToFile(const QString &path) {
+void Report::saveToFile(const QString &path) {
     const QString target = path.isEmpty() ? fileName_ : path;
-    if (target.isEmpty()) {
-        lastError_ = QStringLiteral("no file name to save to");
-        return false;
-    }
-    if (!saveTemplateFile(template_, target, &lastError_))
-        return false;
+    if (target.isEmpty())
+        throw Error(QStringLiteral("Rapor şablonunun kaydedileceği dosya belli değil."),
+                    QStringLiteral("no file name to save to"));
+    saveTemplateFile(template_, target);
     fileName_ = target;
-    return true;
 }
 
 void Report::setTemplate(const ReportTemplate &t) {

@@ -173,39 +173,31 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << Usage;
         return 2;
     }
-    Report report;
-    if (!report.loadFromFile(templatePath)) {
-        err << report.lastError() << "\n";
-        return 1;
-    }
-    std::vector<std::unique_ptr<MemTable>> tables;
-    QString error;
     try {
+        Report report;
+        report.loadFromFile(templatePath);
+        std::vector<std::unique_ptr<MemTable>> tables;
         if (!dataPath.isEmpty())
             tables = loadData(dataPath);
+        for (const auto &t : tables)
+            report.addDataSet(t.get());
+        for (const auto &[name, expr] : vars)
+            report.setVariable(name, expr);
+        for (const auto &[name, text] : values)
+            report.setVariableValue(name, text);
+        report.prepare();
+        for (const QString &w : report.warnings())
+            err << "warning: " << w << "\n";
+        if (!pdfPath.isEmpty())
+            exportPdf(report.prepared(), pdfPath);
+        if (!xlsxPath.isEmpty())
+            exportXlsx(report.prepared(), xlsxPath);
+        out << report.prepared().pages.size() << " pages\n";
+        return 0;
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;
     }
-    for (const auto &t : tables)
-        report.addDataSet(t.get());
-    for (const auto &[name, expr] : vars)
-        report.setVariable(name, expr);
-    for (const auto &[name, text] : values)
-        report.setVariableValue(name, text);
-    report.prepare();
-    for (const QString &w : report.warnings())
-        err << "warning: " << w << "\n";
-    if (!pdfPath.isEmpty() && !exportPdf(report.prepared(), pdfPath, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    if (!xlsxPath.isEmpty() && !exportXlsx(report.prepared(), xlsxPath, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << report.prepared().pages.size() << " pages\n";
-    return 0;
 }
 
 int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -230,9 +222,10 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << Usage;
         return 2;
     }
-    QString error;
-    if (!saveTemplateFile(defaultLayout(kind->second), path, &error)) {
-        err << error << "\n";
+    try {
+        saveTemplateFile(defaultLayout(kind->second), path);
+    } catch (const Error &e) {
+        err << e.message() << "\n";
         return 1;
     }
     out << "written " << path << "\n";

@@ -198,9 +198,12 @@ private slots:
         }
 
         if (kind == "template") {
-            const TemplateLoadResult loaded = readTemplate(input, "t.fr3");
-            QVERIFY(!loaded.ok);
-            QVERIFY2(pattern.match(loaded.error).hasMatch(), qPrintable(loaded.error));
+            try {
+                readTemplate(input, "t.fr3");
+                QFAIL("the template was read");
+            } catch (const vc::Error &e) {
+                QVERIFY2(pattern.match(e.detail()).hasMatch(), qPrintable(e.message()));
+            }
             return;
         }
 
@@ -211,7 +214,7 @@ private slots:
         p.bands << band(BandKind::MasterData, "Data", 5, {memo("D", 0, 0, 50, 5, "[T.\"N\"]")},
                         "T");
         tpl.pages << p;
-        QVERIFY(saveTemplateFile(tpl, dir.filePath("t.fr3")));
+        saveTemplateFile(tpl, dir.filePath("t.fr3"));
         QFile data(dir.filePath("d.json"));
         QVERIFY(data.open(QIODevice::WriteOnly));
         data.write(input);

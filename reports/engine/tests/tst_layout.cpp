@@ -254,10 +254,14 @@ private slots:
         r.setTemplate(tpl);
         QVERIFY(!r.variables().contains("Eski"));
         QVERIFY(r.variables().contains("Unvani"));
-        QVERIFY(!r.loadFromFile("/nonexistent/OlcuRapor.fr3"));
-        QVERIFY(r.lastError().contains("OlcuRapor.fr3"));
+        try {
+            r.loadFromFile("/nonexistent/OlcuRapor.fr3");
+            QFAIL("a missing file was read");
+        } catch (const vc::Error &e) {
+            QVERIFY(e.text().contains("OlcuRapor.fr3"));
+        }
         QVERIFY(r.reportTemplate().pages.isEmpty());
-        QVERIFY(r.loadFromFile("/nonexistent/OlcuRapor.fr3", &tpl)); // built-in layout
+        r.loadFromFile("/nonexistent/OlcuRapor.fr3", &tpl); // built-in layout
         QCOMPARE(r.reportTemplate().pages.size(), 1);
         QCOMPARE(r.fileName(), QStringLiteral("/nonexistent/OlcuRapor.fr3"));
     }
