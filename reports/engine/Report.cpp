@@ -470,6 +470,7 @@ private:
                 if (b.kind == BandKind::PageHeader)
                     placeFull(b);
             inHeaders_ = false;
+            pageTop_ = y_;
         }
     }
 
@@ -494,7 +495,8 @@ private:
             BandInstance inst = buildBand(*b, 0, &skipped);
             if (skipped)
                 break;
-            if (!inHeaders_ && y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
+            if (!inHeaders_ && y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent() &&
+                !splitsHere(inst, footerTop_ - y_)) {
                 newPage(*page_, true);
                 if (b->kind == BandKind::PageHeader)
                     return;
@@ -520,6 +522,16 @@ private:
         }
     }
 
+    // A band that does not fit in the room left is moved to the next column or page; one
+    // taller than a whole page is cut there anyway, so it starts right here unless the room
+    // left is too small to be worth a piece.
+    static constexpr double MinPieceMm = 10;
+    bool splitsHere(const BandInstance &inst, double room) const {
+        return room >= MinPieceMm && inst.height > freshRoom() + 1e-6;
+    }
+    // Room for bands on a new page: below its headers as the last new page had them.
+    double freshRoom() const { return footerTop_ - (pageTop_ >= 0 ? pageTop_ : topOfContent()); }
+
     double topOfContent() const {
         double y = page_->marginTop;
         for (const Band &b : page_->bands)
@@ -543,19 +555,31 @@ private:
                 column_ = 0;
                 pageHasData_ = true;
             }
-            // Down a column, then the next column from the same top, then a new page.
-            auto nextColumn = [&] {
-                if (column_ + 1 < p.columns) {
+            // Down a column, then the next column from the same top, then a new page. The next
+            // column is taken when it has more room than this one and room for the band (or,
+            // for a band that will be cut anyway, for a piece of it).
+            auto nextPage = [&] {
+                newPage(p, true);
+                columnTop_ = colY_ = columnBottom_ = y_;
+                pageHasData_ = true;
+            };
+            auto nextColumn = [&](double needed) {
+                const double room = footerTop_ - columnTop_;
+                if (column_ + 1 < p.columns && room >= std::min(needed, MinPieceMm) - 1e-6) {
                     ++column_;
                     colY_ = columnTop_;
                 } else {
-                    newPage(p, true);
-                    columnTop_ = colY_ = columnBottom_ = y_;
-                    pageHasData_ = true;
+                    nextPage();
                 }
             };
-            if (colY_ + inst.height > footerTop_ + 1e-6 && colY_ > columnTop_ + 1e-6)
-                nextColumn();
+            const double room = footerTop_ - colY_;
+            if (colY_ + inst.height > footerTop_ + 1e-6 && !splitsHere(inst, room)) {
+                if (colY_ > columnTop_ + 1e-6)
+                    nextColumn(inst.height);
+                else if (freshRoom() > room + 1e-6 &&
+                         freshRoom() >= std::min(inst.height, MinPieceMm) - 1e-6)
+                    nextPage(); // columns under a title too short for the first row
+            }
             // Taller than the column: what fits stays, the rest goes on in the next columns.
             while (colY_ + inst.height > footerTop_ + 1e-6) {
                 const double room = footerTop_ - colY_;
@@ -569,7 +593,7 @@ private:
                 colY_ = footerTop_;
                 columnBottom_ = std::max(columnBottom_, colY_);
                 y_ = columnBottom_;
-                nextColumn();
+                nextColumn(tail.height);
                 inst = std::move(tail);
             }
             translate(inst.items, p.marginLeft + column_ * colWidth, colY_);
@@ -625,6 +649,7 @@ private:
     bool pageHasData_ = false;
     bool headersPlaced_ = false;
     bool inHeaders_ = false;
+    double pageTop_ = -1; // where content starts below the headers; -1 before any new page
 };
 
 } // namespace
