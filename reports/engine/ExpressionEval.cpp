@@ -339,9 +339,9 @@ bool valueTruth(const QVariant &value, bool *ok) {
     if (isNumber(value))
         return value.toDouble() != 0;
     const QString t = value.toString().trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+    if (nameKey(t) == u"true")
         return true;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+    if (nameKey(t) == u"false")
         return false;
     *ok = false;
     return false;

@@ -1,5 +1,6 @@
 #include "reports/engine/ExpressionLexer.h"
 #include "reports/engine/ExpressionTree.h"
+#include "reports/engine/TurkishText.h"
 
 namespace vc::reports::detail {
 
@@ -37,8 +38,7 @@ private:
         return tok_.type == Token::Type::Op && tok_.text == QLatin1String(op);
     }
     bool isWord(const char *w) const {
-        return tok_.type == Token::Type::Ident &&
-               tok_.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+        return tok_.type == Token::Type::Ident && nameKey(tok_.text) == QLatin1String(w);
     }
     bool expectOp(const char *op) {
         if (!isOp(op)) {
@@ -89,7 +89,7 @@ private:
         n->kind = ExprNode::Kind::Chain;
         n->args.push_back(std::move(first));
         while (!failed() && isChainOp()) {
-            n->ops.push_back({tok_.text.toLower(), tok_.pos});
+            n->ops.push_back({nameKey(tok_.text), tok_.pos});
             advance();
             n->args.push_back(operand());
         }
@@ -190,7 +190,7 @@ private:
                 return nullptr;
             return call(pos, name, std::move(args));
         }
-        const QString lower = name.toLower();
+        const QString lower = nameKey(name); // "IIF", "İİF" and "iif" alike
         if (lower == u"page" || lower == u"page#")
             return make(ExprNode::Kind::Page, pos, name);
         if (lower == u"totalpages" || lower == u"totalpages#") {
@@ -214,7 +214,7 @@ private:
         static const Fn fns[] = {{"iif", 3, 3},        {"trim", 1, 1},   {"uppercase", 1, 1},
                                  {"lowercase", 1, 1},  {"length", 1, 1}, {"copy", 3, 3},
                                  {"formatfloat", 2, 2}};
-        const QString lower = name.toLower();
+        const QString lower = nameKey(name); // "IIF", "İİF" and "iif" alike
         for (const Fn &f : fns)
             if (lower == QLatin1String(f.name)) {
                 const int n = static_cast<int>(args.size());

@@ -120,6 +120,8 @@ private slots:
             << "memo" << QString("[UpperCase('ığüşöçi')]").toUtf8() << "^IĞÜŞÖÇİ$";
         QTest::newRow("lowercase")
             << "memo" << QString("[LowerCase('IĞÜŞÖÇİ')]").toUtf8() << "^ığüşöçi$";
+        QTest::newRow("functions typed in Turkish capitals")
+            << "memo" << QString("[İİF(1=1, TRİM(' a ') + LENGTH('çok'), 'b')]").toUtf8() << "^a3$";
         QTest::newRow("field by Turkish case")
             << "memo" << QString("[Müşteri.\"il\"] [MÜŞTERİ.\"İl\"] [müşteri.\"IL\"]").toUtf8()
             << "^İzmir İzmir İzmir$";
