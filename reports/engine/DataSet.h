@@ -2,22 +2,20 @@
 //
 // The engine only walks rows (first / next / eof) and reads field values of the current row.
 // In-memory tables (MemTable) and the data module's table objects (current row only, through
-// CurrentRowDataSet) are offered through this one interface.
+// CurrentRowDataSet) are offered through this one interface. Field names are matched without
+// regard to case (see nameKey()); failures are thrown as vc::Error.
 #pragma once
+
+#include "core/Error.h"
+#include "reports/engine/TurkishText.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <functional>
-#include <stdexcept>
 
 namespace vc::reports {
-
-class DataSetError : public std::runtime_error {
-public:
-    explicit DataSetError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
 
 class DataSet {
 public:
@@ -25,7 +23,11 @@ public:
 
     virtual QString name() const = 0;
     virtual QStringList fieldNames() const = 0;
-    virtual bool hasField(const QString &field) const { return fieldNames().contains(field); }
+    virtual bool hasField(const QString &field) const {
+        const QStringList names = fieldNames();
+        return std::any_of(names.begin(), names.end(),
+                           [&](const QString &n) { return sameName(n, field); });
+    }
 
     virtual void first() = 0;
     virtual void next() = 0;
@@ -53,7 +55,10 @@ public:
     bool eof() const override { return eof_; }
     int recordCount() const override { return 1; }
     QVariant fieldValue(const QString &field) const override {
-        return fields_.contains(field) ? getter_(field) : QVariant();
+        for (const QString &f : fields_)
+            if (sameName(f, field))
+                return getter_(f); // asked for under the name it was offered with
+        return QVariant();
     }
 
 private:

@@ -9,9 +9,17 @@
 //   IIF(c, a, b), Trim, UpperCase, LowerCase, Length, Copy, FormatFloat
 //   Page, Page#, TotalPages, TotalPages#
 //
+// Names of data sets, fields, variables and functions and the words and, or, not, div, mod
+// are matched without regard to case (Turkish-aware, see nameKey()); UpperCase and LowerCase
+// follow Turkish rules. Brackets, calls, "not" and signs nest at most 256 deep; whole-number
+// arithmetic that leaves the 64-bit range is an error, never a wrapped or crashing result.
+//
 // An expression is parsed once and evaluated many times; errors never throw, they come back
-// as a message and the position in the expression text.
+// as an ExprError (a message and the position in the expression text), which a memo prints
+// in place as "[HATA memo, konum n: message]" while the rest of the report still prints.
 #pragma once
+
+#include "reports/engine/TurkishText.h"
 
 #include <QHash>
 #include <QLocale>
@@ -103,7 +111,7 @@ public:
     void setValue(const QString &name, const QVariant &value);
     void remove(const QString &name);
     void clear() { vars_.clear(); }
-    bool contains(const QString &name) const { return vars_.contains(name.toLower()); }
+    bool contains(const QString &name) const { return vars_.contains(nameKey(name)); }
     QStringList names() const;
     // The expression text the variable holds (a plain value as a quoted literal).
     QString expressionText(const QString &name) const;

@@ -1,5 +1,7 @@
 #include "reports/engine/MemTable.h"
 
+#include "reports/engine/TurkishText.h"
+
 #include <QIODevice>
 #include <algorithm>
 #include <cmath>
@@ -7,7 +9,43 @@
 namespace vc::reports {
 
 MemTable::MemTable(QString name, QList<FieldDef> fields)
-    : name_(std::move(name)), fields_(std::move(fields)) {}
+    : name_(std::move(name)), fields_(std::move(fields)) {
+    columns_.reserve(fields_.size());
+    for (int i = 0; i < fields_.size(); ++i) {
+        const QString key = nameKey(fields_[i].name);
+        const auto it = columns_.constFind(key);
+        if (it == columns_.constEnd()) {
+            columns_.insert(key, i);
+            continue;
+        }
+        throw Error(QStringLiteral("%1 veri kümesinde \"%2\" ve \"%3\" alanlarının adları "
+                                   "yalnız büyük/küçük harfle ayrılıyor; alanlardan birinin "
+                                   "adını değiştirin.")
+                        .arg(name_, fields_[it.value()].name, fields_[i].name),
+                    QStringLiteral("%1: fields '%2' and '%3' differ only by case")
+                        .arg(name_, fields_[it.value()].name, fields_[i].name));
+    }
+}
+
+QVariant MemTable::Row::value(int column) const {
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                                     [](const auto &cell, int c) { return cell.first < c; });
+    return it != cells_.end() && it->first == column ? it->second : QVariant();
+}
+
+void MemTable::Row::setValue(int column, const QVariant &value) {
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), column,
+                               [](const auto &cell, int c) { return cell.first < c; });
+    const bool present = it != cells_.end() && it->first == column;
+    if (!value.isValid()) {
+        if (present)
+            cells_.erase(it);
+    } else if (present) {
+        it->second = value;
+    } else {
+        cells_.insert(it, {column, value});
+    }
+}
 
 QStringList MemTable::fieldNames() const {
     QStringList names;
@@ -17,21 +55,30 @@ QStringList MemTable::fieldNames() const {
 }
 
 int MemTable::fieldIndex(const QString &field) const {
-    for (int i = 0; i < fields_.size(); ++i)
-        if (fields_[i].name.compare(field, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return columns_.value(nameKey(field), -1);
 }
 
 int MemTable::requireField(const QString &field) const {
     const int i = fieldIndex(field);
     if (i < 0)
-        throw DataSetError(QStringLiteral("%1: field '%2' not found").arg(name_, field));
+        throw Error(QStringLiteral("%1 veri kümesinde \"%2\" alanı yok.").arg(name_, field),
+                    QStringLiteral("%1: field '%2' not found").arg(name_, field));
     return i;
 }
 
 static bool isNumeric(FieldType t) {
     return t == FieldType::Integer || t == FieldType::Float || t == FieldType::Currency;
+}
+
+static Error notValid(const QVariant &value, const FieldDef &def) {
+    const bool integer = def.type == FieldType::Integer;
+    return Error(QStringLiteral("'%1', %2 alanı için geçerli bir %3 değil.")
+                     .arg(value.toString(), def.name,
+                          integer ? QStringLiteral("tam sayı") : QStringLiteral("sayı")),
+                 QStringLiteral("'%1' is not a valid %2 value for field '%3'")
+                     .arg(value.toString(),
+                          integer ? QStringLiteral("integer") : QStringLiteral("floating point"),
+                          def.name));
 }
 
 QVariant MemTable::convert(int field, const QVariant &value) const {
@@ -51,16 +98,14 @@ QVariant MemTable::convert(int field, const QVariant &value) const {
             bool ok = false;
             const qlonglong v = t.toLongLong(&ok);
             if (!ok)
-                throw DataSetError(
-                    QStringLiteral("'%1' is not a valid integer value for field '%2'")
-                        .arg(value.toString(), def.name));
+                throw notValid(value, def);
             return v;
         }
         bool ok = false;
         const double d = value.toDouble(&ok);
-        if (!ok || d != std::trunc(d))
-            throw DataSetError(QStringLiteral("'%1' is not a valid integer value for field '%2'")
-                                   .arg(value.toString(), def.name));
+        // Whole numbers that fit; 2^63 itself does not.
+        if (!ok || d != std::trunc(d) || !(std::abs(d) < 9223372036854775808.0))
+            throw notValid(value, def);
         return static_cast<qlonglong>(d);
     }
     case FieldType::Float:
@@ -70,9 +115,7 @@ QVariant MemTable::convert(int field, const QVariant &value) const {
         bool ok = false;
         double d = value.toDouble(&ok);
         if (!ok)
-            throw DataSetError(QStringLiteral("'%1' is not a valid floating point value for field "
-                                              "'%2'")
-                                   .arg(value.toString(), def.name));
+            throw notValid(value, def);
         if (def.type == FieldType::Currency) // four decimals, as a currency value holds
             d = std::round(d * 10000.0) / 10000.0;
         return d;
@@ -82,8 +125,8 @@ QVariant MemTable::convert(int field, const QVariant &value) const {
 }
 
 bool MemTable::keyLess(const Row &a, const Row &b) const {
-    const QVariant &x = a[indexColumn_];
-    const QVariant &y = b[indexColumn_];
+    const QVariant x = a.value(indexColumn_);
+    const QVariant y = b.value(indexColumn_);
     if (!x.isValid() || !y.isValid()) // empty keys first
         return !x.isValid() && y.isValid();
     if (isNumeric(fields_[indexColumn_].type))
@@ -99,7 +142,7 @@ int MemTable::sortedPosition(const Row &row) const {
 
 void MemTable::setIndexField(const QString &field) {
     if (state_ != State::Browse)
-        throw DataSetError(QStringLiteral("%1: cannot change the index while editing").arg(name_));
+        throw Error(QStringLiteral("%1: cannot change the index while editing").arg(name_));
     if (field.isEmpty()) {
         indexField_.clear();
         indexColumn_ = -1;
@@ -132,7 +175,7 @@ void MemTable::last() {
 void MemTable::append() {
     if (state_ != State::Browse)
         post();
-    buffer_ = Row(fields_.size());
+    buffer_ = Row();
     insertAt_ = static_cast<int>(rows_.size());
     state_ = State::Insert;
 }
@@ -140,7 +183,7 @@ void MemTable::append() {
 void MemTable::insert() {
     if (state_ != State::Browse)
         post();
-    buffer_ = Row(fields_.size());
+    buffer_ = Row();
     insertAt_ = current_ < 0 ? 0 : current_;
     state_ = State::Insert;
 }
@@ -149,7 +192,7 @@ void MemTable::edit() {
     if (state_ != State::Browse)
         return;
     if (current_ < 0)
-        throw DataSetError(QStringLiteral("%1: no row to edit").arg(name_));
+        throw Error(QStringLiteral("%1: no row to edit").arg(name_));
     buffer_ = rows_[current_];
     state_ = State::Edit;
 }
@@ -193,18 +236,18 @@ void MemTable::emptyTable() {
 
 void MemTable::setValue(const QString &field, const QVariant &value) {
     if (state_ == State::Browse)
-        throw DataSetError(QStringLiteral("%1: not in edit or insert mode").arg(name_));
+        throw Error(QStringLiteral("%1: not in edit or insert mode").arg(name_));
     const int i = requireField(field);
-    buffer_[i] = convert(i, value);
+    buffer_.setValue(i, convert(i, value));
 }
 
 QVariant MemTable::value(const QString &field) const {
     const int i = requireField(field);
     if (state_ != State::Browse)
-        return buffer_[i];
+        return buffer_.value(i);
     if (current_ < 0)
         return QVariant();
-    return rows_[current_][i];
+    return rows_[current_].value(i);
 }
 
 QVariant MemTable::fieldValue(const QString &field) const {
@@ -213,12 +256,12 @@ QVariant MemTable::fieldValue(const QString &field) const {
     const int i = fieldIndex(field);
     if (i < 0 || current_ < 0)
         return QVariant();
-    return rows_[current_][i];
+    return rows_[current_].value(i);
 }
 
 bool MemTable::locate(const QStringList &fields, const QVariantList &values) {
     if (fields.size() != values.size())
-        throw DataSetError(QStringLiteral("%1: locate needs one value per field").arg(name_));
+        throw Error(QStringLiteral("%1: locate needs one value per field").arg(name_));
     if (state_ != State::Browse)
         post();
     QVector<int> cols;
@@ -230,7 +273,7 @@ bool MemTable::locate(const QStringList &fields, const QVariantList &values) {
     for (int r = 0; r < rows_.size(); ++r) {
         bool match = true;
         for (int k = 0; k < cols.size() && match; ++k) {
-            const QVariant &have = rows_[r][cols[k]];
+            const QVariant have = rows_[r].value(cols[k]);
             if (have.isValid() != wanted[k].isValid())
                 match = false;
             else if (isNumeric(fields_[cols[k]].type))
@@ -250,7 +293,7 @@ bool MemTable::locate(const QStringList &fields, const QVariantList &values) {
 void MemTable::loadBlobFromStream(const QString &field, QIODevice &stream) {
     const int i = requireField(field);
     if (fields_[i].type != FieldType::Blob)
-        throw DataSetError(QStringLiteral("%1: field '%2' is not a blob").arg(name_, field));
+        throw Error(QStringLiteral("%1: field '%2' is not a blob").arg(name_, field));
     setValue(field, stream.readAll());
 }
 

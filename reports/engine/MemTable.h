@@ -9,7 +9,9 @@
 #include "reports/engine/DataSet.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QPair>
 #include <QVector>
 
 class QIODevice;
@@ -28,6 +30,8 @@ class MemTable : public DataSet {
 public:
     enum class State { Browse, Edit, Insert };
 
+    // Field names are matched without regard to case (Turkish rules, see nameKey()); two
+    // fields whose names differ only by case are refused with a vc::Error.
     MemTable(QString name, QList<FieldDef> fields);
 
     QString name() const override { return name_; }
@@ -70,7 +74,18 @@ public:
     void loadBlobFromStream(const QString &field, QIODevice &stream);
 
 private:
-    using Row = QVector<QVariant>;
+    // A row keeps only the values it has, in column order: a table of many fields (a data
+    // file whose rows each bring keys of their own) costs what its values cost, not rows
+    // times fields.
+    class Row {
+    public:
+        QVariant value(int column) const;
+        void setValue(int column, const QVariant &value);
+        void clear() { cells_.clear(); }
+
+    private:
+        QVector<QPair<int, QVariant>> cells_;
+    };
     int requireField(const QString &field) const;
     QVariant convert(int field, const QVariant &value) const;
     bool keyLess(const Row &a, const Row &b) const;
@@ -78,6 +93,7 @@ private:
 
     QString name_;
     QList<FieldDef> fields_;
+    QHash<QString, int> columns_; // nameKey() of a field name -> its column
     QList<Row> rows_;
     QString indexField_;
     int indexColumn_ = -1;

@@ -1,5 +1,7 @@
 #include "reports/engine/PdfExport.h"
 
+#include "core/Error.h"
+
 #include "reports/engine/PageRenderer.h"
 
 #include <QPageLayout>
@@ -25,16 +27,17 @@ QPageLayout layoutFor(const PreparedPage &page) {
 
 } // namespace
 
-bool exportPdf(const PreparedDocument &doc, const QString &path, QString *error,
-               const QString &title) {
+void exportPdf(const PreparedDocument &doc, const QString &path, const QString &title) {
     auto fail = [&](const QString &message) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, message);
-        return false;
+        throw Error(QStringLiteral("PDF dosyası %1 yazılamadı; klasörün var olduğunu ve "
+                                   "yazılabildiğini, dosyanın başka bir programda açık "
+                                   "olmadığını denetleyin.")
+                        .arg(path),
+                    QStringLiteral("%1: %2").arg(path, message));
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        fail(file.errorString());
     {
         QPdfWriter writer(&file);
         writer.setResolution(PdfResolution);
@@ -44,7 +47,7 @@ bool exportPdf(const PreparedDocument &doc, const QString &path, QString *error,
             writer.setPageLayout(layoutFor(doc.pages.first()));
         QPainter painter;
         if (!painter.begin(&writer))
-            return fail(QStringLiteral("cannot start the PDF document"));
+            fail(QStringLiteral("cannot start the PDF document"));
         const double px = PdfResolution / 25.4;
         for (int i = 0; i < doc.pages.size(); ++i) {
             if (i > 0) {
@@ -56,8 +59,7 @@ bool exportPdf(const PreparedDocument &doc, const QString &path, QString *error,
         painter.end();
     }
     if (!file.commit())
-        return fail(file.errorString());
-    return true;
+        fail(file.errorString());
 }
 
 } // namespace vc::reports

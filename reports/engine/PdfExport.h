@@ -2,14 +2,15 @@
 // its own size and orientation.
 #pragma once
 
+#include "core/Error.h"
 #include "reports/engine/PreparedPage.h"
 
 #include <QString>
 
 namespace vc::reports {
 
-// Writes through a temporary file: a failed export leaves an existing file untouched.
-bool exportPdf(const PreparedDocument &doc, const QString &path, QString *error = nullptr,
-               const QString &title = QString());
+// Writes through a temporary file: a failed export leaves an existing file untouched and
+// throws vc::Error.
+void exportPdf(const PreparedDocument &doc, const QString &path, const QString &title = QString());
 
 } // namespace vc::reports

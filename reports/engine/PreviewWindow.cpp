@@ -1,7 +1,10 @@
 #include "reports/engine/PreviewWindow.h"
 
+#include "core/Error.h"
+#include "core/Messages.h"
 #include "reports/engine/PageRenderer.h"
 #include "reports/engine/PdfExport.h"
+#include "reports/engine/TurkishText.h"
 #include "reports/engine/XlsxExport.h"
 
 #include <QComboBox>
@@ -9,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -143,8 +145,8 @@ PreviewWindow::PreviewWindow(const PreparedDocument &doc, QWidget *parent)
     findEdit_->setMaximumWidth(180);
     connect(findEdit_, &QLineEdit::returnPressed, this, [this] {
         if (!findNext(findEdit_->text()))
-            QMessageBox::information(this, windowTitle(),
-                                     QStringLiteral("\"%1\" bulunamadı.").arg(findEdit_->text()));
+            Messages::information(this,
+                                  QStringLiteral("\"%1\" bulunamadı.").arg(findEdit_->text()));
     });
     bar->addWidget(findEdit_);
     bar->addAction(QStringLiteral("Bul"), this, [this] { findNext(findEdit_->text()); });
@@ -215,8 +217,7 @@ bool PreviewWindow::findNext(const QString &text) {
     if (text.isEmpty() || doc_.pages.isEmpty())
         return false;
     // Turkish case rules: "SATIR" finds "satır", "İL" finds "il".
-    const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    const QString wanted = turkish.toLower(text);
+    const QString wanted = turkishLower(text);
     // From just after the last match (or the top of the current page), round the document.
     int page = findItem_ < 0 || findPage_ != page_ ? page_ : findPage_;
     int item = findItem_ < 0 || findPage_ != page_ ? 0 : findItem_ + 1;
@@ -225,7 +226,7 @@ bool PreviewWindow::findNext(const QString &text) {
         for (; item < items.size(); ++item) {
             const Primitive &p = items[item];
             if (p.kind == Primitive::Kind::Text &&
-                turkish.toLower(p.lines.join(u' ')).contains(wanted)) {
+                turkishLower(p.lines.join(u' ')).contains(wanted)) {
                 findPage_ = page;
                 findItem_ = item;
                 found_ = p.rect;
@@ -259,9 +260,10 @@ bool PreviewWindow::exportToPdf() {
         askFileName(QStringLiteral("PDF olarak kaydet"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty())
         return false;
-    QString error;
-    if (!vc::reports::exportPdf(doc_, path, &error)) {
-        showError(error);
+    try {
+        vc::reports::exportPdf(doc_, path);
+    } catch (const Error &e) {
+        Messages::error(this, e);
         return false;
     }
     return true;
@@ -272,16 +274,17 @@ bool PreviewWindow::exportToSpreadsheet() {
         askFileName(QStringLiteral("Excel olarak kaydet"), QStringLiteral("Excel (*.xlsx)"));
     if (path.isEmpty())
         return false;
-    QString error;
-    if (!exportXlsx(doc_, path, &error)) {
-        showError(error);
+    try {
+        exportXlsx(doc_, path);
+    } catch (const Error &e) {
+        Messages::error(this, e);
         return false;
     }
     return true;
 }
 
 void PreviewWindow::showError(const QString &text) {
-    QMessageBox::warning(this, windowTitle(), text);
+    Messages::error(this, text);
 }
 
 } // namespace vc::reports

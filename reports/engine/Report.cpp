@@ -2,6 +2,7 @@
 
 #include "reports/engine/TemplateFile.h"
 #include "reports/engine/TextMetrics.h"
+#include "reports/engine/TurkishText.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -34,6 +35,82 @@ void translate(QVector<Primitive> &items, double dx, double dy) {
         p.rect.translate(dx, dy);
 }
 
+// A band instance cut at `cut` mm from its top: the part above the cut and the rest, moved
+// up to start at 0. Text is cut between lines (the lines that fit stay above), a box is cut
+// in two, a line or a picture goes whole to the part it starts in. Pieces of a cut text are
+// aligned to the top of their boxes.
+std::pair<BandInstance, BandInstance> splitBand(const BandInstance &inst, double cut) {
+    constexpr double Eps = 1e-6;
+    BandInstance head, tail;
+    head.height = cut;
+    tail.height = inst.height - cut;
+    // Heights of the two pieces of every text that is cut, by its box, so that the memo's
+    // frame or fill is cut in the same place.
+    QHash<QPair<double, double>, QPair<double, double>> textCuts; // (top, bottom) -> heights
+    auto topAligned = [](const std::shared_ptr<const PrimitiveStyle> &style) {
+        if (style->vAlign == VAlign::Top)
+            return style;
+        auto copy = std::make_shared<PrimitiveStyle>(*style);
+        copy->vAlign = VAlign::Top;
+        return std::shared_ptr<const PrimitiveStyle>(copy);
+    };
+    for (const Primitive &p : inst.items) {
+        const double top = p.rect.top(), bottom = p.rect.bottom();
+        if (p.kind != Primitive::Kind::Text || bottom <= cut + Eps || top >= cut - Eps)
+            continue;
+        const PrimitiveStyle &st = *p.style;
+        const qsizetype lines = p.lines.size();
+        qsizetype k = st.lineHeight > 0
+                          ? static_cast<qsizetype>((cut - top - st.paddingY + Eps) / st.lineHeight)
+                          : lines;
+        k = std::clamp<qsizetype>(k, 0, lines);
+        const double tailHeight =
+            std::max(bottom - cut, (lines - k) * st.lineHeight + 2 * st.paddingY);
+        textCuts.insert({top, bottom}, {cut - top, tailHeight});
+        const auto style = topAligned(p.style);
+        if (k > 0)
+            head.items.append({Primitive::Kind::Text,
+                               QRectF(p.rect.left(), top, p.rect.width(), cut - top),
+                               p.lines.mid(0, k),
+                               {},
+                               style});
+        if (k < lines) {
+            tail.items.append({Primitive::Kind::Text,
+                               QRectF(p.rect.left(), 0, p.rect.width(), tailHeight),
+                               p.lines.mid(k),
+                               {},
+                               style});
+            tail.height = std::max(tail.height, tailHeight);
+        }
+    }
+    for (const Primitive &p : inst.items) {
+        const double upper = std::min(p.rect.top(), p.rect.bottom());
+        const double lower = std::max(p.rect.top(), p.rect.bottom());
+        const bool crosses = upper < cut - Eps && lower > cut + Eps;
+        if (p.kind == Primitive::Kind::Text && crosses)
+            continue; // cut above
+        if (lower <= cut + Eps || (crosses && p.kind != Primitive::Kind::Box)) {
+            head.items.append(p);
+        } else if (!crosses) {
+            Primitive moved = p;
+            moved.rect.translate(0, -cut);
+            tail.items.append(moved);
+            tail.height = std::max(tail.height, lower - cut);
+        } else { // a box across the cut
+            const auto it = textCuts.constFind({p.rect.top(), p.rect.bottom()});
+            const double headHeight = it != textCuts.constEnd() ? it->first : cut - upper;
+            const double tailHeight = it != textCuts.constEnd() ? it->second : lower - cut;
+            Primitive above = p, below = p;
+            above.rect = QRectF(p.rect.left(), upper, p.rect.width(), headHeight);
+            below.rect = QRectF(p.rect.left(), 0, p.rect.width(), tailHeight);
+            head.items.append(above);
+            tail.items.append(below);
+            tail.height = std::max(tail.height, tailHeight);
+        }
+    }
+    return {head, tail};
+}
+
 class Layout : public EvalContext {
 public:
     Layout(const ReportTemplate &t, const QHash<QString, DataSet *> &dataSets,
@@ -58,7 +135,7 @@ public:
         for (const Page &p : t_.pages)
             for (const Band &b : p.bands)
                 if (b.kind == BandKind::MasterData)
-                    if (DataSet *ds = dataSets_.value(b.dataSet.toLower()))
+                    if (DataSet *ds = dataSets_.value(nameKey(b.dataSet)))
                         ds->first();
         for (const Page &p : t_.pages)
             if (!subPages.contains(p.name))
@@ -67,7 +144,7 @@ public:
 
     // EvalContext
     QVariant field(const QString &dataSet, const QString &field, bool *found) const override {
-        DataSet *ds = dataSets_.value(dataSet.toLower());
+        DataSet *ds = dataSets_.value(nameKey(dataSet));
         *found = ds && ds->hasField(field);
         return *found ? ds->fieldValue(field) : QVariant();
     }
@@ -347,10 +424,18 @@ private:
     }
 
     DataSet *dataSetOf(const Band &b) {
-        DataSet *ds = dataSets_.value(b.dataSet.toLower());
+        DataSet *ds = dataSets_.value(nameKey(b.dataSet));
         if (!ds)
             warn(QStringLiteral("%1: data set '%2' is not available").arg(b.name, b.dataSet));
         return ds;
+    }
+
+    // A band that cannot be cut to fit (its page has no room for even one line) is printed
+    // whole and runs past the bottom of the page: said, not hidden.
+    void warnOverflow(const Band &b) {
+        warn(QStringLiteral("%1: bant sayfaya sığmıyor, sayfanın altından taşıyor; bandı ya da "
+                            "sayfa kenar boşluklarını küçültün")
+                 .arg(b.name));
     }
 
     void warn(const QString &text) {
@@ -385,6 +470,7 @@ private:
                 if (b.kind == BandKind::PageHeader)
                     placeFull(b);
             inHeaders_ = false;
+            pageTop_ = y_;
         }
     }
 
@@ -409,16 +495,42 @@ private:
             BandInstance inst = buildBand(*b, 0, &skipped);
             if (skipped)
                 break;
-            if (!inHeaders_ && y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent()) {
+            if (!inHeaders_ && y_ + inst.height > footerTop_ + 1e-6 && y_ > topOfContent() &&
+                !splitsHere(inst, footerTop_ - y_)) {
                 newPage(*page_, true);
                 if (b->kind == BandKind::PageHeader)
                     return;
+            }
+            // Taller than the page: what fits stays here, the rest goes on to the next pages
+            // (page headers are not cut: they start every page).
+            while (!inHeaders_ && band.kind != BandKind::PageHeader &&
+                   y_ + inst.height > footerTop_ + 1e-6) {
+                const double room = footerTop_ - y_;
+                auto [head, tail] = splitBand(inst, room);
+                if (room < 1e-6 || tail.height >= inst.height - 1e-6) {
+                    warnOverflow(*b);
+                    break;
+                }
+                translate(head.items, page_->marginLeft, y_);
+                out_.pages.last().items += head.items;
+                newPage(*page_, true);
+                inst = std::move(tail);
             }
             translate(inst.items, page_->marginLeft, y_);
             out_.pages.last().items += inst.items;
             y_ += inst.height;
         }
     }
+
+    // A band that does not fit in the room left is moved to the next column or page; one
+    // taller than a whole page is cut there anyway, so it starts right here unless the room
+    // left is too small to be worth a piece.
+    static constexpr double MinPieceMm = 10;
+    bool splitsHere(const BandInstance &inst, double room) const {
+        return room >= MinPieceMm && inst.height > freshRoom() + 1e-6;
+    }
+    // Room for bands on a new page: below its headers as the last new page had them.
+    double freshRoom() const { return footerTop_ - (pageTop_ >= 0 ? pageTop_ : topOfContent()); }
 
     double topOfContent() const {
         double y = page_->marginTop;
@@ -443,15 +555,46 @@ private:
                 column_ = 0;
                 pageHasData_ = true;
             }
-            if (colY_ + inst.height > footerTop_ + 1e-6 && colY_ > columnTop_ + 1e-6) {
-                if (column_ + 1 < p.columns) {
+            // Down a column, then the next column from the same top, then a new page. The next
+            // column is taken when it has more room than this one and room for the band (or,
+            // for a band that will be cut anyway, for a piece of it).
+            auto nextPage = [&] {
+                newPage(p, true);
+                columnTop_ = colY_ = columnBottom_ = y_;
+                pageHasData_ = true;
+            };
+            auto nextColumn = [&](double needed) {
+                const double room = footerTop_ - columnTop_;
+                if (column_ + 1 < p.columns && room >= std::min(needed, MinPieceMm) - 1e-6) {
                     ++column_;
                     colY_ = columnTop_;
                 } else {
-                    newPage(p, true);
-                    columnTop_ = colY_ = columnBottom_ = y_;
-                    pageHasData_ = true;
+                    nextPage();
                 }
+            };
+            const double room = footerTop_ - colY_;
+            if (colY_ + inst.height > footerTop_ + 1e-6 && !splitsHere(inst, room)) {
+                if (colY_ > columnTop_ + 1e-6)
+                    nextColumn(inst.height);
+                else if (freshRoom() > room + 1e-6 &&
+                         freshRoom() >= std::min(inst.height, MinPieceMm) - 1e-6)
+                    nextPage(); // columns under a title too short for the first row
+            }
+            // Taller than the column: what fits stays, the rest goes on in the next columns.
+            while (colY_ + inst.height > footerTop_ + 1e-6) {
+                const double room = footerTop_ - colY_;
+                auto [head, tail] = splitBand(inst, room);
+                if (room < 1e-6 || tail.height >= inst.height - 1e-6) {
+                    warnOverflow(*b);
+                    break;
+                }
+                translate(head.items, p.marginLeft + column_ * colWidth, colY_);
+                out_.pages.last().items += head.items;
+                colY_ = footerTop_;
+                columnBottom_ = std::max(columnBottom_, colY_);
+                y_ = columnBottom_;
+                nextColumn(tail.height);
+                inst = std::move(tail);
             }
             translate(inst.items, p.marginLeft + column_ * colWidth, colY_);
             out_.pages.last().items += inst.items;
@@ -506,37 +649,32 @@ private:
     bool pageHasData_ = false;
     bool headersPlaced_ = false;
     bool inHeaders_ = false;
+    double pageTop_ = -1; // where content starts below the headers; -1 before any new page
 };
 
 } // namespace
 
-bool Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
+void Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
     fileName_ = path;
-    lastError_.clear();
     if (fallback && !QFileInfo::exists(path)) {
         setTemplate(*fallback);
-        return true;
+        return;
     }
-    const TemplateLoadResult r = loadTemplateFile(path);
-    if (!r.ok) {
-        lastError_ = r.error;
+    try {
+        setTemplate(loadTemplateFile(path));
+    } catch (const Error &) {
         setTemplate(fallback ? *fallback : ReportTemplate());
-        return false;
+        throw;
     }
-    setTemplate(r.report);
-    return true;
 }
 
-bool Report::saveToFile(const QString &path) {
+void Report::saveToFile(const QString &path) {
     const QString target = path.isEmpty() ? fileName_ : path;
-    if (target.isEmpty()) {
-        lastError_ = QStringLiteral("no file name to save to");
-        return false;
-    }
-    if (!saveTemplateFile(template_, target, &lastError_))
-        return false;
+    if (target.isEmpty())
+        throw Error(QStringLiteral("Rapor şablonunun kaydedileceği dosya belli değil."),
+                    QStringLiteral("no file name to save to"));
+    saveTemplateFile(template_, target);
     fileName_ = target;
-    return true;
 }
 
 void Report::setTemplate(const ReportTemplate &t) {
@@ -555,15 +693,15 @@ bool Report::setPicture(const QString &objectName, const QImage &image) {
 }
 
 void Report::addDataSet(DataSet *dataSet) {
-    dataSets_.insert(dataSet->name().toLower(), dataSet);
+    dataSets_.insert(nameKey(dataSet->name()), dataSet);
 }
 
 void Report::removeDataSet(const QString &name) {
-    dataSets_.remove(name.toLower());
+    dataSets_.remove(nameKey(name));
 }
 
 DataSet *Report::dataSet(const QString &name) const {
-    return dataSets_.value(name.toLower());
+    return dataSets_.value(nameKey(name));
 }
 
 QStringList Report::dataSetNames() const {

@@ -30,16 +30,17 @@ public:
 
     // --- template
     // Loads a template file; the template and its variables replace everything the report
-    // held. When the file cannot be read the report takes `fallback` (or stays empty) and the
-    // error ("<file>, line <n>: ...") is kept in lastError(). The file name is remembered
-    // either way, so saving writes the file.
-    bool loadFromFile(const QString &path, const ReportTemplate *fallback = nullptr);
-    bool saveToFile(const QString &path = QString());
+    // held. A missing file with a `fallback` gives the fallback. When the file cannot be read
+    // the report takes `fallback` (or stays empty) and then throws vc::Error (detail
+    // "<file>, line <n>: ..."). The file name is remembered either way, so saving writes the
+    // file.
+    void loadFromFile(const QString &path, const ReportTemplate *fallback = nullptr);
+    // Throws vc::Error when the file cannot be written.
+    void saveToFile(const QString &path = QString());
     void setTemplate(const ReportTemplate &t); // replaces template and variables
     const ReportTemplate &reportTemplate() const { return template_; }
     ReportTemplate &reportTemplate() { return template_; }
     QString fileName() const { return fileName_; }
-    QString lastError() const { return lastError_; }
 
     ReportObject *findObject(const QString &name) { return template_.findObject(name); }
     bool setPicture(const QString &objectName, const QImage &image);
@@ -71,8 +72,7 @@ public:
 private:
     ReportTemplate template_;
     QString fileName_;
-    QString lastError_;
-    QHash<QString, DataSet *> dataSets_; // by lower-case name
+    QHash<QString, DataSet *> dataSets_; // by nameKey()
     Variables variables_;
     QLocale locale_;
     PreparedDocument prepared_;

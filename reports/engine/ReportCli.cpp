@@ -5,10 +5,12 @@
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/TemplateFile.h"
+#include "reports/engine/TurkishText.h"
 #include "reports/engine/XlsxExport.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,52 +56,67 @@ QVariant valueOf(const QJsonValue &v, FieldType type) {
     return QVariant();
 }
 
-// Tables from the JSON data file; false and a message when it cannot be used.
-bool loadData(const QString &path, std::vector<std::unique_ptr<MemTable>> &tables, QString *error) {
+// Tables from the JSON data file; a vc::Error when it cannot be used.
+std::vector<std::unique_ptr<MemTable>> loadData(const QString &path) {
+    const auto refuse = [&](const QString &text, const QString &detail) {
+        return Error(QStringLiteral("Veri dosyası %1 kullanılamıyor: %2").arg(path, text),
+                     QStringLiteral("%1: %2").arg(path, detail));
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw refuse(QStringLiteral("dosya okunamadı."), file.errorString());
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
-    if (parse.error != QJsonParseError::NoError || !doc.isObject()) {
-        *error = parse.error != QJsonParseError::NoError
-                     ? QStringLiteral("%1: %2 at offset %3")
-                           .arg(path, parse.errorString())
-                           .arg(parse.offset)
-                     : QStringLiteral("%1: the data must be a JSON object of data sets").arg(path);
-        return false;
-    }
+    if (parse.error != QJsonParseError::NoError)
+        throw refuse(QStringLiteral("geçerli bir JSON metni değil (konum %1).").arg(parse.offset),
+                     QStringLiteral("%1 at offset %2").arg(parse.errorString()).arg(parse.offset));
+    if (!doc.isObject())
+        throw refuse(QStringLiteral("veriler, veri kümelerinden oluşan bir JSON nesnesi olmalı."),
+                     QStringLiteral("the data must be a JSON object of data sets"));
+    std::vector<std::unique_ptr<MemTable>> tables;
     const QJsonObject root = doc.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
-        if (!it.value().isArray()) {
-            *error =
-                QStringLiteral("%1: data set '%2' must be an array of rows").arg(path, it.key());
-            return false;
-        }
+        if (!it.value().isArray())
+            throw refuse(QStringLiteral("%1 veri kümesi bir satır dizisi olmalı.").arg(it.key()),
+                         QStringLiteral("data set '%1' must be an array of rows").arg(it.key()));
         const QJsonArray rows = it.value().toArray();
-        // Fields in order of first appearance; a field of mixed kinds becomes a string.
+        // Fields in order of first appearance, found by name key; a field of mixed kinds
+        // becomes a string.
         QList<FieldDef> fields;
+        QHash<QString, qsizetype> columns;
         for (const QJsonValue &row : rows) {
-            if (!row.isObject()) {
-                *error = QStringLiteral("%1: rows of '%2' must be objects").arg(path, it.key());
-                return false;
-            }
+            if (!row.isObject())
+                throw refuse(
+                    QStringLiteral("%1 veri kümesinin satırları nesne olmalı.").arg(it.key()),
+                    QStringLiteral("rows of '%1' must be objects").arg(it.key()));
             const QJsonObject o = row.toObject();
             for (auto f = o.begin(); f != o.end(); ++f) {
                 if (f.value().isNull())
                     continue;
                 const FieldType t = typeOf(f.value());
-                auto def = std::find_if(fields.begin(), fields.end(),
-                                        [&](const FieldDef &d) { return d.name == f.key(); });
-                if (def == fields.end())
+                const QString key = nameKey(f.key());
+                const auto col = columns.constFind(key);
+                if (col == columns.constEnd()) {
+                    columns.insert(key, fields.size());
                     fields.append({f.key(), t, 0});
-                else if (def->type != t)
-                    def->type = (def->type == FieldType::Integer && t == FieldType::Float) ||
-                                        (def->type == FieldType::Float && t == FieldType::Integer)
-                                    ? FieldType::Float
-                                    : FieldType::String;
+                    continue;
+                }
+                FieldDef &def = fields[col.value()];
+                // Templates find fields without regard to case, so two keys that differ only
+                // by case would be one field and one of them would be lost.
+                if (def.name != f.key())
+                    throw refuse(
+                        QStringLiteral("%1 veri kümesinde \"%2\" ve \"%3\" anahtarları yalnız "
+                                       "büyük/küçük harfle ayrılıyor; şablonlar ikisini ayırt "
+                                       "edemez. Anahtarlardan birinin adını değiştirin.")
+                            .arg(it.key(), def.name, f.key()),
+                        QStringLiteral("data set '%1': keys '%2' and '%3' differ only by case")
+                            .arg(it.key(), def.name, f.key()));
+                if (def.type != t)
+                    def.type = (def.type == FieldType::Integer && t == FieldType::Float) ||
+                                       (def.type == FieldType::Float && t == FieldType::Integer)
+                                   ? FieldType::Float
+                                   : FieldType::String;
             }
         }
         auto table = std::make_unique<MemTable>(it.key(), fields);
@@ -107,17 +124,19 @@ bool loadData(const QString &path, std::vector<std::unique_ptr<MemTable>> &table
             for (const QJsonValue &row : rows) {
                 const QJsonObject o = row.toObject();
                 table->append();
-                for (const FieldDef &d : fields)
-                    table->setValue(d.name, valueOf(o.value(d.name), d.type));
+                for (auto f = o.begin(); f != o.end(); ++f)
+                    if (!f.value().isNull())
+                        table->setValue(
+                            f.key(),
+                            valueOf(f.value(), fields[columns.value(nameKey(f.key()))].type));
                 table->post();
             }
-        } catch (const DataSetError &e) {
-            *error = QStringLiteral("%1: %2").arg(path, e.text());
-            return false;
+        } catch (const Error &e) {
+            throw refuse(e.text(), e.detail());
         }
         tables.push_back(std::move(table));
     }
-    return true;
+    return tables;
 }
 
 int render(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -154,36 +173,31 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << Usage;
         return 2;
     }
-    Report report;
-    if (!report.loadFromFile(templatePath)) {
-        err << report.lastError() << "\n";
+    try {
+        Report report;
+        report.loadFromFile(templatePath);
+        std::vector<std::unique_ptr<MemTable>> tables;
+        if (!dataPath.isEmpty())
+            tables = loadData(dataPath);
+        for (const auto &t : tables)
+            report.addDataSet(t.get());
+        for (const auto &[name, expr] : vars)
+            report.setVariable(name, expr);
+        for (const auto &[name, text] : values)
+            report.setVariableValue(name, text);
+        report.prepare();
+        for (const QString &w : report.warnings())
+            err << "warning: " << w << "\n";
+        if (!pdfPath.isEmpty())
+            exportPdf(report.prepared(), pdfPath);
+        if (!xlsxPath.isEmpty())
+            exportXlsx(report.prepared(), xlsxPath);
+        out << report.prepared().pages.size() << " pages\n";
+        return 0;
+    } catch (const Error &e) {
+        err << e.message() << "\n";
         return 1;
     }
-    std::vector<std::unique_ptr<MemTable>> tables;
-    QString error;
-    if (!dataPath.isEmpty() && !loadData(dataPath, tables, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    for (const auto &t : tables)
-        report.addDataSet(t.get());
-    for (const auto &[name, expr] : vars)
-        report.setVariable(name, expr);
-    for (const auto &[name, text] : values)
-        report.setVariableValue(name, text);
-    report.prepare();
-    for (const QString &w : report.warnings())
-        err << "warning: " << w << "\n";
-    if (!pdfPath.isEmpty() && !exportPdf(report.prepared(), pdfPath, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    if (!xlsxPath.isEmpty() && !exportXlsx(report.prepared(), xlsxPath, &error)) {
-        err << error << "\n";
-        return 1;
-    }
-    out << report.prepared().pages.size() << " pages\n";
-    return 0;
 }
 
 int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
@@ -208,9 +222,10 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
         err << Usage;
         return 2;
     }
-    QString error;
-    if (!saveTemplateFile(defaultLayout(kind->second), path, &error)) {
-        err << error << "\n";
+    try {
+        saveTemplateFile(defaultLayout(kind->second), path);
+    } catch (const Error &e) {
+        err << e.message() << "\n";
         return 1;
     }
     out << "written " << path << "\n";

@@ -1,5 +1,7 @@
 #include "reports/engine/TemplateFile.h"
 
+#include "core/Error.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,7 @@ namespace vc::reports {
 namespace {
 
 const QString RootName = QStringLiteral("VerdalReport");
+constexpr int MaxUnknownNesting = 256;
 
 // ---------------------------------------------------------------- reading
 
@@ -90,8 +93,16 @@ public:
     }
     ExtraAttributes rest() { return pending_; }
 
-    XmlNode readUnknown() {
+    // Elements this program does not know are kept as they are (for a later version to read),
+    // nested at most MaxUnknownNesting deep; a deeper file is refused rather than read by
+    // ever deeper recursion.
+    XmlNode readUnknown(int depth = 0) {
         XmlNode node;
+        if (depth >= MaxUnknownNesting) {
+            fail(QStringLiteral("öğeler çok derin iç içe (en çok %1 düzey okunur)")
+                     .arg(MaxUnknownNesting));
+            return node;
+        }
         node.name = xml_.qualifiedName().toString();
         for (const QXmlStreamAttribute &a : xml_.attributes())
             node.attributes.append({a.qualifiedName().toString(), a.value().toString()});
@@ -99,7 +110,7 @@ public:
             if (xml_.isEndElement())
                 break;
             if (xml_.isStartElement())
-                node.children.append(readUnknown());
+                node.children.append(readUnknown(depth + 1));
             else if (xml_.isCharacters() && !xml_.isWhitespace())
                 node.text += xml_.text();
         }
@@ -496,30 +507,29 @@ const char *bandKindName(BandKind k) {
 
 } // namespace
 
-TemplateLoadResult readTemplate(const QByteArray &xml, const QString &sourceName) {
-    TemplateLoadResult result;
+ReportTemplate readTemplate(const QByteArray &xml, const QString &sourceName) {
+    ReportTemplate report;
     QXmlStreamReader reader(xml);
-    Reader(reader).readRoot(result.report);
+    Reader(reader).readRoot(report);
     if (reader.hasError()) {
         QString what = reader.errorString();
         if (reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
             what = QStringLiteral("the file ends too early (truncated?): ") + what;
-        result.error =
-            QStringLiteral("%1, line %2: %3").arg(sourceName).arg(reader.lineNumber()).arg(what);
-        result.report = ReportTemplate();
-        return result;
+        throw Error(
+            QStringLiteral("Rapor şablonu %1 okunamadı (satır %2). Dosyayı düzeltin ya "
+                           "da yeniden oluşturun.")
+                .arg(sourceName)
+                .arg(reader.lineNumber()),
+            QStringLiteral("%1, line %2: %3").arg(sourceName).arg(reader.lineNumber()).arg(what));
     }
-    result.ok = true;
-    return result;
+    return report;
 }
 
-TemplateLoadResult loadTemplateFile(const QString &path) {
+ReportTemplate loadTemplateFile(const QString &path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        TemplateLoadResult result;
-        result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return result;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Rapor şablonu %1 açılamadı.").arg(path),
+                    QStringLiteral("%1: %2").arg(path, file.errorString()));
     return readTemplate(file.readAll(), path);
 }
 
@@ -585,15 +595,13 @@ QByteArray writeTemplate(const ReportTemplate &r) {
     return out;
 }
 
-bool saveTemplateFile(const ReportTemplate &report, const QString &path, QString *error) {
+void saveTemplateFile(const ReportTemplate &report, const QString &path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(writeTemplate(report)) < 0 ||
-        !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    if (!file.open(QIODevice::WriteOnly) || file.write(writeTemplate(report)) < 0 || !file.commit())
+        throw Error(QStringLiteral("Rapor şablonu %1 kaydedilemedi; klasörün yazılabildiğini "
+                                   "denetleyin.")
+                        .arg(path),
+                    QStringLiteral("%1: %2").arg(path, file.errorString()));
 }
 
 } // namespace vc::reports

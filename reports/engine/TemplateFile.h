@@ -1,6 +1,7 @@
 // Reading and writing templates in our XML format (file names stay "OlcuRapor.fr3", ...).
 #pragma once
 
+#include "core/Error.h"
 #include "reports/engine/Template.h"
 
 #include <QByteArray>
@@ -8,18 +9,14 @@
 
 namespace vc::reports {
 
-struct TemplateLoadResult {
-    bool ok = false;
-    QString error; // "<file>, line <n>: <what>" when not ok
-    ReportTemplate report;
-};
-
+// A template that cannot be read throws vc::Error; its detail is "<file>, line <n>: <what>".
 // `sourceName` names the file in error messages.
-TemplateLoadResult readTemplate(const QByteArray &xml, const QString &sourceName);
-TemplateLoadResult loadTemplateFile(const QString &path);
+ReportTemplate readTemplate(const QByteArray &xml, const QString &sourceName);
+ReportTemplate loadTemplateFile(const QString &path);
 
 QByteArray writeTemplate(const ReportTemplate &report);
-// Writes through a temporary file, so a failed write leaves the old file intact.
-bool saveTemplateFile(const ReportTemplate &report, const QString &path, QString *error = nullptr);
+// Writes through a temporary file, so a failed write leaves the old file intact; throws
+// vc::Error.
+void saveTemplateFile(const ReportTemplate &report, const QString &path);
 
 } // namespace vc::reports

@@ -72,14 +72,44 @@ QStringList TextMetrics::breakLines(const QString &text, double width, bool word
             if (!line.isEmpty())
                 out << line;
             line = word;
-            // A word wider than the box is broken between characters.
-            while (line.size() > 1 && fm.horizontalAdvance(line) > limit) {
-                qsizetype n = line.size() - 1;
-                while (n > 1 && fm.horizontalAdvance(line.left(n)) > limit)
-                    --n;
-                out << line.left(n);
-                line = line.mid(n);
+            if (word.size() <= 1 || fm.horizontalAdvance(word) <= limit)
+                continue;
+            // A word wider than the box is broken between characters: each piece is the
+            // longest start of the rest that fits (one character at least). The piece is
+            // found by measuring starts of growing, then halving length, so the cost follows
+            // the box width and the word is walked once, however long it is.
+            qsizetype pos = 0;
+            for (;;) {
+                const qsizetype rest = word.size() - pos;
+                const auto fits = [&](qsizetype n) {
+                    return fm.horizontalAdvance(word.mid(pos, n)) <= limit;
+                };
+                qsizetype good = 0, bad = 0; // longest known to fit, shortest known not to
+                for (qsizetype n = 1;; n *= 2) {
+                    if (n >= rest) {
+                        if (fits(rest))
+                            good = rest;
+                        else
+                            bad = rest;
+                        break;
+                    }
+                    if (!fits(n)) {
+                        bad = n;
+                        break;
+                    }
+                    good = n;
+                }
+                if (good == rest || rest <= 1)
+                    break; // the rest fits: it starts the next line
+                while (bad - good > 1) {
+                    const qsizetype mid = good + (bad - good) / 2;
+                    (fits(mid) ? good : bad) = mid;
+                }
+                const qsizetype n = std::max<qsizetype>(good, 1);
+                out << word.mid(pos, n);
+                pos += n;
             }
+            line = word.mid(pos);
         }
         out << line;
     }

@@ -1,5 +1,7 @@
 #include "reports/engine/XlsxExport.h"
 
+#include "core/Error.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
@@ -125,12 +127,13 @@ private:
 
 } // namespace
 
-bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error,
-                const XlsxOptions &options) {
+void exportXlsx(const PreparedDocument &doc, const QString &path, const XlsxOptions &options) {
     auto fail = [&](const QString &message) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(path, message);
-        return false;
+        throw Error(QStringLiteral("Excel dosyası %1 yazılamadı; klasörün var olduğunu ve "
+                                   "yazılabildiğini, dosyanın başka bir programda açık "
+                                   "olmadığını denetleyin.")
+                        .arg(path),
+                    QStringLiteral("%1: %2").arg(path, message));
     };
 
     // Columns are shared by all pages; rows run on from page to page.
@@ -204,7 +207,7 @@ bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error
     const QByteArray partName = QFile::encodeName(partPath);
     lxw_workbook *wb = workbook_new(partName.constData());
     if (!wb)
-        return fail(QStringLiteral("cannot create the file"));
+        fail(QStringLiteral("cannot create the file"));
     lxw_worksheet *ws = workbook_add_worksheet(wb, "Rapor");
     Writer writer(wb);
 
@@ -238,7 +241,8 @@ bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error
         const bool merged = cell.lastRow > r0 || cell.lastCol > c0;
         double number = 0;
         const bool isNumber = !cell.boxOnly && numberValue(cell.text, &number);
-        const QByteArray utf8 = cell.text.toUtf8();
+        // The library takes C strings: a NUL in a value would end the cell there.
+        const QByteArray utf8 = QString(cell.text).remove(QChar(0)).toUtf8();
         if (merged)
             worksheet_merge_range(ws, r0, c0, cell.lastRow, cell.lastCol,
                                   isNumber ? "" : utf8.constData(), f);
@@ -283,15 +287,14 @@ bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(partPath);
-        return fail(QString::fromUtf8(lxw_strerror(rc)));
+        fail(QString::fromUtf8(lxw_strerror(rc)));
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(partPath);
-        return fail(QStringLiteral("the file is in use"));
+        fail(QStringLiteral("the file is in use"));
     }
     if (!QFile::rename(partPath, path))
-        return fail(QStringLiteral("cannot rename the written file"));
-    return true;
+        fail(QStringLiteral("cannot rename the written file"));
 }
 
 } // namespace vc::reports

@@ -3,6 +3,7 @@
 // into merged cells, numbers as numbers, pictures included, one page break per page.
 #pragma once
 
+#include "core/Error.h"
 #include "reports/engine/PreparedPage.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ struct XlsxOptions {
     bool pictures = true; // include pictures
 };
 
-// Writes through a temporary file: a failed export leaves an existing file untouched.
-bool exportXlsx(const PreparedDocument &doc, const QString &path, QString *error = nullptr,
-                const XlsxOptions &options = {});
+// Writes through a temporary file: a failed export leaves an existing file untouched and
+// throws vc::Error.
+void exportXlsx(const PreparedDocument &doc, const QString &path, const XlsxOptions &options = {});
 
 } // namespace vc::reports

@@ -47,9 +47,7 @@ private slots:
         const QString tpl = dir.filePath("CamRapor.fr3");
         Result r = run({"template", "--default", "glass", "--out", tpl});
         QVERIFY2(r.code == 0, qPrintable(r.err));
-        const TemplateLoadResult loaded = loadTemplateFile(tpl);
-        QVERIFY(loaded.ok);
-        QCOMPARE(writeTemplate(loaded.report), writeTemplate(glassLayout()));
+        QCOMPARE(writeTemplate(loadTemplateFile(tpl)), writeTemplate(glassLayout()));
 
         write(dir.filePath("data.json"), R"({"T_Cam": [
             {"GENISLIK": 780, "YUKSEKLIK": 2450, "ADET": 6, "CINSI": "Füme", "DELIKVAR": 0},
@@ -95,7 +93,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        QVERIFY(saveTemplateFile(costLayout(), dir.filePath("t.fr3")));
+        saveTemplateFile(costLayout(), dir.filePath("t.fr3"));
         write(dir.filePath("bad.json"), "{\"T\": [1, 2");
         for (QString &a : args)
             a.replace("@DIR", dir.path());

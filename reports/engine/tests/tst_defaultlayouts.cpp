@@ -103,7 +103,7 @@ private slots:
         Report r;
         r.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
         const ReportTemplate builtIn = orderLayout();
-        QVERIFY(r.loadFromFile("/nonexistent/OlcuRapor.fr3", &builtIn));
+        r.loadFromFile("/nonexistent/OlcuRapor.fr3", &builtIn);
         for (DataSet *d :
              std::initializer_list<DataSet *>{olcu.get(), kasa.get(), &cari, &balkon, &cephe})
             r.addDataSet(d);
@@ -262,10 +262,9 @@ private slots:
         QFETCH(int, which);
         const ReportTemplate t = defaultLayout(DefaultLayout(which));
         const QByteArray xml = writeTemplate(t);
-        const TemplateLoadResult back =
+        const ReportTemplate back =
             readTemplate(xml, defaultTemplateFileName(DefaultLayout(which)));
-        QVERIFY2(back.ok, qPrintable(back.error));
-        QCOMPARE(writeTemplate(back.report), xml);
+        QCOMPARE(writeTemplate(back), xml);
     }
 };
 

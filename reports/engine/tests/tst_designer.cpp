@@ -43,7 +43,7 @@ private slots:
         const QString file = dir.filePath("OlcuRapor.fr3");
         Report report;
         const ReportTemplate builtIn = orderLayout();
-        QVERIFY(report.loadFromFile(file, &builtIn)); // missing file: the built-in layout
+        report.loadFromFile(file, &builtIn); // missing file: the built-in layout
         DesignerWindow w(report);
         w.resize(1200, 800);
         w.show();
@@ -109,14 +109,13 @@ private slots:
         w.undoStack()->redo();
 
         QVERIFY(w.save());
-        const TemplateLoadResult back = loadTemplateFile(file);
-        QVERIFY2(back.ok, qPrintable(back.error));
-        QCOMPARE(back.report.findObject("Picture1")->left, 212.0);
-        QCOMPARE(back.report.findObject("Picture1")->width, 44.0);
-        const ReportObject *saved = back.report.findObject("Memo1");
+        const ReportTemplate back = loadTemplateFile(file);
+        QCOMPARE(back.findObject("Picture1")->left, 212.0);
+        QCOMPARE(back.findObject("Picture1")->width, 44.0);
+        const ReportObject *saved = back.findObject("Memo1");
         QCOMPARE(saved->text, QStringLiteral("[T_Olcu.\"SERIADI\"] SİPARİŞ FORMU"));
         QCOMPARE(saved->font.family, QStringLiteral("Arial")); // not the stand-in face
-        QCOMPARE(back.report.pages.size(), 2);
+        QCOMPARE(back.pages.size(), 2);
     }
 
     void addAndDeleteObjectsAndBands() {

@@ -194,6 +194,76 @@ private slots:
         QVERIFY(qAbs(findText(doc, "kısa").rect.top() - bottom) < Eps);
     }
 
+    void aMemoTallerThanThePageGoesOnInTheNextColumnsAndPages() {
+        QStringList words;
+        for (int i = 1; i <= 2000; ++i)
+            words << QStringLiteral("w%1").arg(i);
+        MemTable t("T", {{"N", FieldType::String, 20}, {"A", FieldType::String, 0}});
+        for (const QString &text :
+             {QStringLiteral("kısa"), words.join(u' '), QStringLiteral("son")}) {
+            t.append();
+            t.setValue("N", QStringLiteral("r%1").arg(t.recordCount() + 1));
+            t.setValue("A", text);
+            t.post();
+        }
+        ReportTemplate tpl;
+        Page p = defaultPage("Page1");
+        p.landscape = true; // 297 x 210
+        p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = 5;
+        p.columns = 2;
+        ReportObject a = memo("A", 25, 0, 100, 5, "[T.\"A\"]");
+        a.wordWrap = a.stretch = true;
+        a.frame.sides = FrameAll;
+        p.bands << band(BandKind::MasterData, "Data", 5, {memo("N", 0, 0, 20, 5, "[T.\"N\"]"), a},
+                        "T");
+        p.bands << band(BandKind::PageFooter, "Footer", 10, {memo("F", 0, 2, 50, 5, "Alt [Page]")});
+        tpl.pages << p;
+        Report r;
+        r.setTemplate(tpl);
+        r.addDataSet(&t);
+        r.prepare();
+        QVERIFY2(r.warnings().isEmpty(), qPrintable(r.warnings().join('\n')));
+        const PreparedDocument &doc = r.prepared();
+        const double footerTop = 210 - 5 - 10;
+        // The long text in pieces: column 1 and 2 of page 1, then page 2; every word once, in
+        // order; each piece framed by a box of its own size; nothing below the footer.
+        QStringList printed;
+        QList<QPair<int, QRectF>> pieces;
+        for (int pg = 0; pg < doc.pages.size(); ++pg)
+            for (const Primitive &item : doc.pages[pg].items) {
+                if (item.kind != Primitive::Kind::Text || !item.lines.first().startsWith("w"))
+                    continue;
+                printed += item.lines.join(u' ').split(u' ');
+                pieces.append({pg, item.rect});
+                bool framed = false;
+                for (const Primitive &box : doc.pages[pg].items)
+                    framed = framed || (box.kind == Primitive::Kind::Box && box.rect == item.rect);
+                QVERIFY(framed);
+            }
+        QCOMPARE(printed, words);
+        QVERIFY(doc.pages.size() >= 2);
+        QVERIFY(pieces.size() >= 3);
+        QCOMPARE(pieces[0].first, 0);
+        QCOMPARE(pieces[0].second.left(), 5 + 25.0);
+        QCOMPARE(pieces[1].first, 0);
+        QCOMPARE(pieces[1].second.left(), 5 + 143.5 + 25);
+        QCOMPARE(pieces[1].second.top(), 5.0);
+        QCOMPARE(pieces[2].first, 1);
+        for (const PreparedPage &page : doc.pages)
+            for (const Primitive &item : page.items)
+                if (!item.lines.value(0).startsWith("Alt"))
+                    QVERIFY2(item.rect.bottom() <= footerTop + Eps,
+                             qPrintable(QString::number(item.rect.bottom())));
+        // The row's other memo prints once, beside the start of the text; the next row
+        // follows the end of the text.
+        QCOMPARE(findText(doc, "r2").rect.top(), pieces[0].second.top());
+        const Found last = findText(doc, "r3");
+        QCOMPARE(last.page, pieces.last().first);
+        QVERIFY(qAbs(last.rect.top() - pieces.last().second.bottom()) < Eps);
+        QCOMPARE(findText(doc, QStringLiteral("Alt %1").arg(doc.pages.size())).page,
+                 int(doc.pages.size()) - 1);
+    }
+
     void beforePrintRulesAndErrorsShowInTheOutput() {
         auto t = numbered("T", 3);
         ReportTemplate tpl;
@@ -254,10 +324,14 @@ private slots:
         r.setTemplate(tpl);
         QVERIFY(!r.variables().contains("Eski"));
         QVERIFY(r.variables().contains("Unvani"));
-        QVERIFY(!r.loadFromFile("/nonexistent/OlcuRapor.fr3"));
-        QVERIFY(r.lastError().contains("OlcuRapor.fr3"));
+        try {
+            r.loadFromFile("/nonexistent/OlcuRapor.fr3");
+            QFAIL("a missing file was read");
+        } catch (const vc::Error &e) {
+            QVERIFY(e.text().contains("OlcuRapor.fr3"));
+        }
         QVERIFY(r.reportTemplate().pages.isEmpty());
-        QVERIFY(r.loadFromFile("/nonexistent/OlcuRapor.fr3", &tpl)); // built-in layout
+        r.loadFromFile("/nonexistent/OlcuRapor.fr3", &tpl); // built-in layout
         QCOMPARE(r.reportTemplate().pages.size(), 1);
         QCOMPARE(r.fileName(), QStringLiteral("/nonexistent/OlcuRapor.fr3"));
     }

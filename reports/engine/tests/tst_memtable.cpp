@@ -34,6 +34,59 @@ QStringList column(MemTable &t, const QString &field) {
 class TstMemTable : public QObject {
     Q_OBJECT
 private slots:
+    void fieldNamesMatchByTurkishCaseAndNeverMerge() {
+        MemTable t(QStringLiteral("Müşteri"), {{QStringLiteral("İL"), FieldType::String, 20},
+                                               {QStringLiteral("ŞEHİR"), FieldType::String, 20}});
+        t.append();
+        t.setValue(QStringLiteral("il"), QStringLiteral("İzmir"));
+        t.setValue(QStringLiteral("şehir"), QStringLiteral("Konak"));
+        t.post();
+        QCOMPARE(t.fieldValue(QStringLiteral("İl")).toString(), QStringLiteral("İzmir"));
+        QCOMPARE(t.fieldValue(QStringLiteral("IL")).toString(), QStringLiteral("İzmir"));
+        QCOMPARE(t.fieldValue(QStringLiteral("ŞEHIR")).toString(), QStringLiteral("Konak"));
+        QVERIFY(!t.hasField(QStringLiteral("ilce")));
+        // Two fields one lookup could not tell apart are refused, not merged.
+        try {
+            MemTable twice(QStringLiteral("T"), {{QStringLiteral("S"), FieldType::Integer},
+                                                 {QStringLiteral("s"), FieldType::Integer}});
+            QFAIL("two fields differing only by case were accepted");
+        } catch (const vc::Error &e) {
+            QVERIFY2(e.text().contains(QStringLiteral("\"S\" ve \"s\"")), qPrintable(e.text()));
+        }
+    }
+
+    void manyFieldsWithFewValuesPerRow() {
+        // Rows that each fill a field of their own: every value is where it was put, every
+        // other field of the row is empty.
+        QList<FieldDef> fields;
+        for (int i = 0; i < 500; ++i)
+            fields.append({QStringLiteral("K%1").arg(i), FieldType::Integer, 0});
+        MemTable t(QStringLiteral("T"), fields);
+        t.setIndexField(QStringLiteral("K0"));
+        for (int i = 499; i >= 0; --i) {
+            t.append();
+            t.setValue(QStringLiteral("K%1").arg(i), i);
+            t.setValue(QStringLiteral("K0"), 1000 - i);
+            t.post();
+        }
+        int row = 0;
+        for (t.first(); !t.eof(); t.next(), ++row) {
+            const int i = 499 - row; // sorted by K0 = 1000 - i
+            QCOMPARE(t.fieldValue(QStringLiteral("K0")).toInt(), 1000 - i);
+            if (i > 0)
+                QCOMPARE(t.fieldValue(QStringLiteral("K%1").arg(i)).toInt(), i);
+            const int other = i == 499 ? 1 : i + 1;
+            QVERIFY(!t.fieldValue(QStringLiteral("K%1").arg(other)).isValid());
+        }
+        QCOMPARE(row, 500);
+        QVERIFY(t.locate({QStringLiteral("K250")}, {250}));
+        QCOMPARE(t.fieldValue(QStringLiteral("K0")).toInt(), 750);
+        t.edit();
+        t.setValue(QStringLiteral("K250"), QVariant());
+        t.post();
+        QVERIFY(!t.fieldValue(QStringLiteral("K250")).isValid());
+    }
+
     void indexOrdersRowsAndKeepsPostOrderForEqualKeys() {
         MemTable t = makeOlcu();
         t.setIndexField(QStringLiteral("SIRANO"));
@@ -110,16 +163,16 @@ private slots:
         try {
             t.setValue(QStringLiteral("SIRANO"), QStringLiteral("12a"));
             QFAIL("no error");
-        } catch (const DataSetError &e) {
+        } catch (const vc::Error &e) {
             QVERIFY(e.text().contains(QStringLiteral("'12a'")));
             QVERIFY(e.text().contains(QStringLiteral("SIRANO")));
         }
         QCOMPARE(t.state(), MemTable::State::Insert);
-        QVERIFY_THROWS_EXCEPTION(DataSetError, t.setValue(QStringLiteral("NOPE"), 1));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, t.setValue(QStringLiteral("NOPE"), 1));
         t.setValue(QStringLiteral("TUTAR"), 1.23456);
         t.post();
         QCOMPARE(t.value(QStringLiteral("TUTAR")).toDouble(), 1.2346);
-        QVERIFY_THROWS_EXCEPTION(DataSetError, t.setValue(QStringLiteral("SIRANO"), 1));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, t.setValue(QStringLiteral("SIRANO"), 1));
     }
 
     void blobFromStream() {

@@ -78,8 +78,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath("siparis.pdf");
-        QString error;
-        QVERIFY2(exportPdf(r.prepared(), pdf, &error), qPrintable(error));
+        exportPdf(r.prepared(), pdf);
 
         const QString info = run("pdfinfo", {"-f", "1", "-l", "2", pdf});
         QVERIFY2(
@@ -122,9 +121,12 @@ private slots:
         QTemporaryDir dir;
         PreparedDocument doc;
         doc.pages << PreparedPage{QSizeF(210, 297), false, {}};
-        QString error;
-        QVERIFY(!exportPdf(doc, dir.filePath("yok/klasor/a.pdf"), &error));
-        QVERIFY(error.contains("a.pdf"));
+        try {
+            exportPdf(doc, dir.filePath("yok/klasor/a.pdf"));
+            QFAIL("no error");
+        } catch (const vc::Error &e) {
+            QVERIFY(e.text().contains("a.pdf"));
+        }
     }
 };
 

@@ -80,24 +80,23 @@ private slots:
     void roundTripLosesNothing() {
         const ReportTemplate r = sample();
         const QByteArray first = writeTemplate(r);
-        const TemplateLoadResult back = readTemplate(first, "OlcuRapor.fr3");
-        QVERIFY2(back.ok, qPrintable(back.error));
-        QCOMPARE(writeTemplate(back.report), first);
+        const ReportTemplate back = readTemplate(first, "OlcuRapor.fr3");
+        QCOMPARE(writeTemplate(back), first);
 
-        const ReportObject *m = back.report.findObject("Memo1");
+        const ReportObject *m = back.findObject("Memo1");
         QVERIFY(m);
         QCOMPARE(m->text, r.pages[0].bands[0].objects[0].text); // CR LF, quotes, markup
         QCOMPARE(m->top, 2.25);
         QCOMPARE(m->fill, QColor(192, 192, 192));
         QCOMPARE(m->frame.sides, FrameLeft | FrameBottom);
         QCOMPARE(m->beforePrintText, r.pages[0].bands[0].objects[0].beforePrintText);
-        const ReportObject *pic = back.report.findObject("Picture1");
+        const ReportObject *pic = back.findObject("Picture1");
         QCOMPARE(pic->picture.pixelColor(1, 1), QColor(Qt::blue));
         QVERIFY(!pic->visible);
-        QCOMPARE(back.report.pages[0].columnWidth, 71.75);
-        QVERIFY(back.report.pages[0].landscape);
-        QCOMPARE(back.report.variables[1].value, QStringLiteral("'Ali''nin Evi'"));
-        QCOMPARE(back.report.variables[2].value, QStringLiteral("2450mm\r\n3 Adet"));
+        QCOMPARE(back.pages[0].columnWidth, 71.75);
+        QVERIFY(back.pages[0].landscape);
+        QCOMPARE(back.variables[1].value, QStringLiteral("'Ali''nin Evi'"));
+        QCOMPARE(back.variables[2].value, QStringLiteral("2450mm\r\n3 Adet"));
     }
 
     void unknownAttributesAndElementsSurvive() {
@@ -106,29 +105,27 @@ private slots:
         xml.replace("<Band kind=\"MasterData\"", "<Band kind=\"MasterData\" keepTogether=\"1\"");
         xml.replace("</VerdalReport>",
                     "<Script lang=\"x\">begin <b>end</b></Script></VerdalReport>");
-        const TemplateLoadResult once = readTemplate(xml, "t.fr3");
-        QVERIFY2(once.ok, qPrintable(once.error));
-        const QByteArray saved = writeTemplate(once.report);
+        const ReportTemplate once = readTemplate(xml, "t.fr3");
+        const QByteArray saved = writeTemplate(once);
         QVERIFY(saved.contains("future=\"x&amp;y\""));
         QVERIFY(saved.contains("keepTogether=\"1\""));
         QVERIFY(saved.contains("<Script lang=\"x\">"));
         QVERIFY(saved.contains("<b>end</b>"));
-        const TemplateLoadResult twice = readTemplate(saved, "t.fr3");
-        QVERIFY(twice.ok);
-        QCOMPARE(writeTemplate(twice.report), saved);
+        const ReportTemplate twice = readTemplate(saved, "t.fr3");
+        QCOMPARE(writeTemplate(twice), saved);
     }
 
     void loadReplacesEverythingAndSavesToFile() {
         QTemporaryDir dir;
         const QString path = dir.filePath("OlcuRapor.fr3");
-        QString error;
-        QVERIFY2(saveTemplateFile(sample(), path, &error), qPrintable(error));
-        TemplateLoadResult r = loadTemplateFile(path);
-        QVERIFY(r.ok);
-        QCOMPARE(r.report.pages.size(), 2);
-        const TemplateLoadResult missing = loadTemplateFile(dir.filePath("Yok.fr3"));
-        QVERIFY(!missing.ok);
-        QVERIFY(missing.error.contains("Yok.fr3"));
+        saveTemplateFile(sample(), path);
+        QCOMPARE(loadTemplateFile(path).pages.size(), 2);
+        try {
+            loadTemplateFile(dir.filePath("Yok.fr3"));
+            QFAIL("a missing file was read");
+        } catch (const vc::Error &e) {
+            QVERIFY(e.text().contains("Yok.fr3"));
+        }
     }
 
     void malformedFilesGiveFileAndLine_data() {
@@ -165,12 +162,17 @@ private slots:
         QFETCH(QByteArray, xml);
         QFETCH(int, line);
         QFETCH(QString, words);
-        const TemplateLoadResult r = readTemplate(xml, "CamRapor.fr3");
-        QVERIFY(!r.ok);
-        QVERIFY2(r.error.startsWith(QStringLiteral("CamRapor.fr3, line %1: ").arg(line)),
-                 qPrintable(r.error));
-        QVERIFY2(r.error.contains(words), qPrintable(r.error));
-        QVERIFY(r.report.pages.isEmpty());
+        try {
+            readTemplate(xml, "CamRapor.fr3");
+            QFAIL("a malformed file was read");
+        } catch (const vc::Error &e) {
+            QVERIFY2(
+                e.text().contains(QStringLiteral("CamRapor.fr3 okunamadı (satır %1)").arg(line)),
+                qPrintable(e.text()));
+            QVERIFY2(e.detail().startsWith(QStringLiteral("CamRapor.fr3, line %1: ").arg(line)),
+                     qPrintable(e.detail()));
+            QVERIFY2(e.detail().contains(words), qPrintable(e.detail()));
+        }
     }
 };
 

@@ -94,8 +94,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString file = dir.filePath("rapor.xlsx");
-        QString error;
-        QVERIFY2(exportXlsx(doc, file, &error), qPrintable(error));
+        exportXlsx(doc, file);
         const Sheet s = readSheet(file);
         QVERIFY2(s.strings.contains("Ünvanı:"), qPrintable(s.strings.keys().join('|')));
         QVERIFY(s.strings.contains("Ali'nin Evi"));
@@ -137,12 +136,16 @@ private slots:
         QTemporaryDir dir;
         PreparedDocument doc;
         doc.pages << PreparedPage{QSizeF(210, 297), false, {text(10, 10, 20, 5, "a")}};
-        QString error;
-        QVERIFY(!exportXlsx(doc, dir.filePath("yok/a.xlsx"), &error));
-        QVERIFY(error.contains("a.xlsx"));
+        try {
+            exportXlsx(doc, dir.filePath("yok/a.xlsx"));
+            QFAIL("no error");
+        } catch (const vc::Error &e) {
+            QVERIFY(e.text().contains("a.xlsx"));
+        }
         const QString file = dir.filePath("b.xlsx");
-        QVERIFY(exportXlsx(doc, file, &error));
-        QVERIFY(exportXlsx(doc, file, &error)); // overwrites without asking
+        exportXlsx(doc, file);
+        exportXlsx(doc, file); // overwrites without asking
+        QVERIFY(QFile::exists(file));
     }
 };
 
