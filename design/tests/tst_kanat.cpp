@@ -106,6 +106,21 @@ void TestKanat::lists_data() {
         << "" << 1 << int(KanatAcilir) << true << true << true << none << true << "3"
         << "1"
         << "0" << L(";") << L("50;") << true << true;
+    QTest::newRow("one-panel facade with widths left from more panels: still KOLBOSLUKTEK")
+        << 1 << ""
+        << "0"
+        << "" << L(";;;") << "" << 1 << int(KanatAcilir) << false << true << true << none << true
+        << "4"
+        << "1"
+        << "0" << L(";;;") << L("50;") << true << true;
+    QTest::newRow("allowance lines left beyond the last panel are no neighbour")
+        << 6 << ""
+        << "0"
+        << ""
+        << "" << L(";;;;;;;7;") << 6 << int(KanatAcilir) << true << true << true << none << true
+        << "000003"
+        << "000001"
+        << "000000" << L(";;;;;;") << L(";;;;;35;;7;") << true << false;
     QTest::newRow("one-panel facade, arm removed: its line only")
         << 1 << "3"
         << "1"
