@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "design/db/HesapDM.h"
 #include "design/ui/CepheFormu.h"
+#include "design/ui/Kanat.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "records/BalkonEkle.h"
@@ -554,7 +555,21 @@ void TFormMain::Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons
     DM->IBTr.CommitRetaining();
 }
 
-void TFormMain::KanatDuzenle(const TCamPos &) {}
+void TFormMain::KanatDuzenle(const TCamPos &p) {
+    design::TFormKanat editor(*DM, this);
+    editor.Cephe = p.Cephe;
+    editor.Kanat = p.Kanat;
+    editor.Kol = p.Kol == 1;
+    editor.ToplamKanat = p.ToplamKanat;
+    editor.KanatDegistir = p.KanatDegistir;
+    editor.Uzunluk = p.Uzunluk;
+    editor.presetFromTipi(p.Tipi);
+    if (OnKanatEditoru)
+        OnKanatEditoru(editor);
+    // Storing and the recalculation are the editor's own work; the picture follows them.
+    if (editor.exec() == QDialog::Accepted)
+        CepheleriCiz(Image2, cizim::CerceveYuksekligi(CizimHedefi::Ekran));
+}
 
 void TFormMain::RzBitBtn12Click() {
     if (FormTanimlar)

@@ -36,7 +36,8 @@ class CustomerPage;
 } // namespace vc::records
 namespace vc::design {
 class CepheFormu;
-}
+class TFormKanat;
+} // namespace vc::design
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -112,6 +113,9 @@ public:
     // The facade form of page 1 (entering, changing and deleting facades, adding systems).
     design::CepheFormu *CepheForm = nullptr;
 
+    // Called with the panel editor after its presets, before it is shown (tests answer it).
+    std::function<void(design::TFormKanat &)> OnKanatEditoru;
+
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
     void RzBitBtn5Click();  // "Kapat"
@@ -132,16 +136,12 @@ public slots:
     void Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
                          Qt::KeyboardModifiers Shift, bool Cift, int X, int Y);
 
-private:
-    // Opens the panel editor "Kanat Düzelt" modally for a panel of the map.
-    void KanatDuzenle(const drawing::TCamPos &p);
-
-public slots:
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Opens the panel editor "Kanat Düzelt" modally for a panel of the map.
+    void KanatDuzenle(const drawing::TCamPos &p);
     QWidget *buildCustomerPage();
     QWidget *buildBalconyPage();
     QWidget *buildSettingsPage();

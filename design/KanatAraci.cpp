@@ -17,23 +17,4 @@ AracYazimi KanatAraciUygula(int sabitX, const CepheRow &c, int kanat) {
     return {cc::KULP, PanelList::toggleCode(c.KULP, kanat, kod)};
 }
 
-KanatOnAyari KanatOnAyariBul(int tipi) {
-    switch (tipi) {
-    case 1:
-        return {0, true};
-    case 2:
-        return {0, false};
-    case 3:
-    case 5:
-        return {1, true};
-    case 4:
-    case 6:
-        return {1, false};
-    case 9:
-        return {2, true};
-    default:
-        return {};
-    }
-}
-
 } // namespace vc::design

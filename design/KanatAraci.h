@@ -20,12 +20,4 @@ struct AracYazimi {
 // What a click with tool `sabitX` on panel `kanat` (from 1) of facade `c` writes.
 AracYazimi KanatAraciUygula(int sabitX, const CepheRow &c, int kanat);
 
-// The panel editor's presets for a panel of kind `tipi` as drawn: the kind box entry
-// (0 "Kayar", 1 "Açılır", 2 "Sabit", -1 left as it opens) and whether the direction is "Sola".
-struct KanatOnAyari {
-    int tip = -1;
-    bool sola = false;
-};
-KanatOnAyari KanatOnAyariBul(int tipi);
-
 } // namespace vc::design

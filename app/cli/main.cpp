@@ -1,6 +1,7 @@
 // verdalcam-cli: the program's work without windows, for batch runs, integration and
 // benchmarks. Every subcommand exits 0 on success, 1 with the error text on stderr when the
 // work fails, and 2 with the usage when the command line is wrong.
+#include "design/Kanat.h"
 #include "design/PanelList.h"
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
@@ -171,11 +172,11 @@ int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos
         const int j = vc::drawing::CamPosBul(yeni.CamPos, x, y);
         if (j >= 0) {
             const vc::drawing::TCamPos &q = yeni.CamPos[size_t(j)];
-            const vc::design::KanatOnAyari on = vc::design::KanatOnAyariBul(q.Tipi);
+            const std::optional<vc::design::KanatOnAyari> on = vc::design::kanatOnAyari(q.Tipi);
             static const char *const tipler[] = {"Kayar", "Açılır", "Sabit"};
             out() << "Kanat Düzelt: Cephe=" << q.Cephe << " Kanat=" << q.Kanat << " Tipi="
-                  << (on.tip >= 0 ? QString::fromUtf8(tipler[on.tip]) : QStringLiteral("-"))
-                  << " Yon=" << (on.tip >= 0 ? (on.sola ? "Sola" : "Sağa") : "-") << '\n';
+                  << (on ? QString::fromUtf8(tipler[on->kanatTipi]) : QStringLiteral("-"))
+                  << " Yon=" << (on ? (on->sola ? "Sola" : "Sağa") : "-") << '\n';
         }
     }
     return 0;

@@ -5,13 +5,17 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "design/KanatAraci.h"
+#include "design/ui/Kanat.h"
 #include "store/DMod.h"
 #include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -100,6 +104,7 @@ private slots:
     void toolRule_data();
     void toolRule();
     void fittedPictureMapsPressesToPanels();
+    void doubleClickOpensEditorWithPresets();
 };
 
 // "Sola Açılır" on panel 4 stores 0003 and draws an opening panel; "Sabit" then stores 0009.
@@ -279,6 +284,37 @@ void TestCizimKlik::fittedPictureMapsPressesToPanels() {
     QTest::mouseClick(resim, Qt::LeftButton, Qt::NoModifier, resim->ekranNoktasi(hedef));
     QCOMPARE(column(t, "SABIT"), QStringLiteral("04"));
     QCOMPARE(resim->resimNoktasi(resim->ekranNoktasi(hedef)), std::optional<QPoint>(hedef));
+}
+
+// A double click is a press and a double-click press: with "Sabit" chosen the first press
+// keeps the panel fixed, the second opens "Kanat Düzelt" on it with "Sabit" and "Sola".
+void TestCizimKlik::doubleClickOpensEditorWithPresets() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(1, {facade(1, 3200, 4, 1)});
+    TFormMain &w = *p->mainWindow;
+    w.RzBitBtn13Click();
+    tool(w, "Sabit");
+    QString tip;
+    bool sola = false;
+    int kanat = 0, acilan = 0;
+    w.OnKanatEditoru = [&](design::TFormKanat &e) {
+        ++acilan;
+        tip = child<QComboBox>(&e, "cxComboBox3")->currentText();
+        sola = child<QRadioButton>(&e, "RadioButton2")->isChecked();
+        kanat = e.Kanat;
+        QTimer::singleShot(0, &e, &QDialog::reject);
+    };
+    const QPoint at = panel(w, 1, 3);
+    w.Image2MouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, false, at.x(), at.y());
+    QCOMPARE(acilan, 0);
+    w.Image2MouseDown(Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, true, at.x(), at.y());
+    QCOMPARE(acilan, 1);
+    QCOMPARE(kanat, 3);
+    QCOMPARE(tip, QStringLiteral("Sabit"));
+    QVERIFY(sola);
+    QCOMPARE(column(t, "SABIT"), QStringLiteral("009")); // "Vazgeç" stored nothing more
+    QCOMPARE(answers.count(), 0);
 }
 
 QTEST_MAIN(TestCizimKlik)
