@@ -341,7 +341,7 @@ void TstMenfezDb::dialogChangeSelectsPosition() {
     w.FormShow();
     auto *grid = child<QTableView>(&w, "cxGrid3");
     grid->selectRow(0);
-    w.Deitir1Click();
+    w.findChild<QAction *>(QStringLiteral("Deitir1"))->trigger(); // the grid menu's "Değiştir"
     // Facade key 9 is the balcony's second facade.
     QCOMPARE(child<QComboBox>(&w, "cxComboBox1")->currentText(), QStringLiteral("2"));
     QVERIFY(child<QRadioButton>(&w, "cxRadioButton2")->isChecked());
@@ -357,7 +357,7 @@ void TstMenfezDb::dialogChangeSelectsPosition() {
     child<QRadioButton>(&w, "cxRadioButton1")->setChecked(true);
     child<QLineEdit>(&w, "cxTextEdit1")->setText(QStringLiteral("1000"));
     MessageAnswers answers;
-    w.RzBitBtn3Click();
+    child<QPushButton>(&w, "RzBitBtn3")->click();
     QCOMPARE(answers.count(), 0);
     QCOMPARE(hesap, 1);
     QCOMPARE(f.holes(), QStringLiteral("7:2:60:200:180:1000:1 ") + kBalkon2);
@@ -428,7 +428,8 @@ void TstMenfezDb::dialogDeleteAsksFirst() {
     QCOMPARE(f.holes(), QStringLiteral("7:1:90:250:400:400:1 9:2:60:200:0:-:1 ") + kBalkon2);
     QVERIFY(w.Duzelt);
     answers.queue(true);
-    w.MenuItem4Click();
+    w.findChild<QAction *>(QStringLiteral("MenuItem4"))->trigger(); // the grid menu's "Sil"
+    QCOMPARE(answers.count(), 2);
     QCOMPARE(f.holes(), QStringLiteral("7:1:90:250:400:400:1 ") + kBalkon2);
     QCOMPARE(grid->model()->rowCount(), 1);
     // The hole being changed is gone: the next save adds a hole, deleting nothing.
