@@ -65,7 +65,8 @@ TFormMenfez::TFormMenfez(QWidget *parent, std::function<void()> BalkonHesapla, s
     RzBitBtn3->setObjectName(QStringLiteral("RzBitBtn3"));
     RzBitBtn2 = new QPushButton(QStringLiteral("Kapat"), menfez);
     RzBitBtn2->setObjectName(QStringLiteral("RzBitBtn2"));
-    RzBitBtn3->setAutoDefault(false);
+    // Enter in a box saves the hole.
+    RzBitBtn3->setDefault(true);
     RzBitBtn2->setAutoDefault(false);
     auto *dugmeler = new QHBoxLayout;
     dugmeler->addStretch();
@@ -158,6 +159,7 @@ void TFormMenfez::FormShow() {
     for (int i = 1; i <= n; ++i)
         cxComboBox1->addItem(QString::number(i));
     cxComboBox1->setCurrentIndex(n > 0 ? 0 : -1);
+    cxTextEdit1->setFocus(); // the distance is what is typed first
 }
 
 void TFormMenfez::RzBitBtn3Click() {

@@ -9,6 +9,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -446,15 +447,25 @@ void TstMenfezDb::dialogCloseRecalculates() {
     TFormMenfez w(
         nullptr, [&] { ++hesap; }, f.dm.get());
     w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     QCOMPARE(child<QComboBox>(&w, "cxComboBox1")->count(), 2); // shown: reset for the balcony
-    child<QPushButton>(&w, "RzBitBtn2")->click();
+    // The distance box has the focus; Enter saves.
+    QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&w, "cxTextEdit1"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1000"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(hesap, 1);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(f.holes(), QStringLiteral("7:2:120:300:180:1000:1 ") + kBalkon2);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(child<QLineEdit>(&w, "cxTextEdit1")->text().isEmpty());
+    child<QPushButton>(&w, "RzBitBtn2")->click();
+    QCOMPARE(hesap, 2);
     QVERIFY(!w.isVisible());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QTest::keyClick(&w, Qt::Key_Escape);
-    QCOMPARE(hesap, 2);
+    QCOMPARE(hesap, 3);
     QVERIFY(!w.isVisible());
 }
 
