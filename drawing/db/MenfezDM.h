@@ -51,8 +51,10 @@ std::vector<int> cepheAnahtarlari(store::TDM &dm);
 // panel keeps one hole. When `eski` names the row being changed and the hole goes elsewhere,
 // that row is deleted only after the new one is stored. Commits with retaining.
 //
-// Throws vc::Error whose text starts with menfezHataMetni() and says what is wrong; nothing is
-// stored then and the row being changed stays as it was.
+// Input that cannot make a hole, or a new row the database refuses, throws vc::Error whose text
+// starts with menfezHataMetni() and says what is wrong; nothing is stored then and the row being
+// changed stays as it was. Should deleting the replaced row fail afterwards, the database's
+// error is thrown and both rows stay.
 MenfezKaydi menfezKaydet(store::TDM &dm, const MenfezGirdisi &girdi,
                          const std::optional<MenfezAnahtari> &eski = std::nullopt);
 
