@@ -8,6 +8,7 @@
 #include "design/db/HesapDM.h"
 #include "design/ui/CepheFormu.h"
 #include "design/ui/Kanat.h"
+#include "drawing/Menfez.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "records/BalkonEkle.h"
@@ -417,6 +418,7 @@ void TFormMain::createDialogs() {
         return dialog;
     };
     FormSeriTanim = own(new catalogue::TFormSeriTanim);
+    FormMenfez = own(new drawing::TFormMenfez(nullptr, [this] { BalkonHesapla(false, false); }));
     FormTanimlar = own(new catalogue::TFormTanimlar);
     FormCariEkle = own(new records::TFormCariEkle(CariDuzelt));
     FormBalkonEkle = own(new records::TFormBalkonEkle(BalkonDuzelt));
@@ -449,6 +451,11 @@ void TFormMain::createDialogs() {
     d.MartiKulp = tool("MartiKulp");
     d.SiksikKulp = tool("SiksikKulp");
     d.RzBitBtn16 = tool("RzBitBtn16");
+    if (auto *delikAc = qobject_cast<QPushButton *>(d.RzBitBtn16)) {
+        delikAc->setEnabled(true);
+        connect(delikAc, &QPushButton::clicked, this,
+                [this] { guarded([this] { RzBitBtn16Click(); }); });
+    }
     d.RzBitBtn20 = findChild<QPushButton *>(QStringLiteral("RzBitBtn20"));
     d.CamTipiIndex = &CamTipiIndex;
     d.CamRengiIndex = &CamRengiIndex;
@@ -569,6 +576,11 @@ void TFormMain::KanatDuzenle(const TCamPos &p) {
     // Storing and the recalculation are the editor's own work; the picture follows them.
     if (editor.exec() == QDialog::Accepted)
         CepheleriCiz(Image2, cizim::CerceveYuksekligi(CizimHedefi::Ekran));
+}
+
+void TFormMain::RzBitBtn16Click() {
+    if (FormMenfez)
+        FormMenfez->exec();
 }
 
 void TFormMain::RzBitBtn12Click() {

@@ -38,6 +38,9 @@ namespace vc::design {
 class CepheFormu;
 class TFormKanat;
 } // namespace vc::design
+namespace vc::drawing {
+class TFormMenfez;
+}
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -105,6 +108,7 @@ public:
     // The dialogs, created hidden at start-up (none without a data module).
     catalogue::TFormSeriTanim *FormSeriTanim = nullptr;
     catalogue::TFormTanimlar *FormTanimlar = nullptr;
+    drawing::TFormMenfez *FormMenfez = nullptr;
     records::TFormCariEkle *FormCariEkle = nullptr;
     records::TFormBalkonEkle *FormBalkonEkle = nullptr;
     // The work behind the customer page and the settings boxes.
@@ -128,6 +132,7 @@ public slots:
     void RzBitBtn9Click();  // "Sakla": posts the settings row
     void RzBitBtn11Click(); // "Seri Tanımları"
     void RzBitBtn12Click(); // "Genel Tanımlar"
+    void RzBitBtn16Click(); // "Delik Aç" on "Çizim": the vent hole dialog, modal
     void Deitir1Click();    // the current facade row is chosen for change in the facade form
     // A mouse press on the elevation picture at picture pixel (X, Y). Only the left button
     // alone acts: on "Rapor" the facade under the point is chosen for change; on "Çizim" the

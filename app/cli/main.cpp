@@ -6,6 +6,7 @@
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
+#include "drawing/db/MenfezDM.h"
 #include "reports/engine/ReportCli.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -43,6 +44,8 @@ int usage() {
              "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
              "  verdalcam-cli click --db DOSYA --balcony ID --system N --x X --y Y [--tool TAG]"
              " [--double]\n"
+             "  verdalcam-cli hole --db DOSYA --balcony ID --facade-pos N --from left|right"
+             " --distance D [--diameter C] [--top T]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
              "  verdalcam-cli template --default order|glass|cost --out DOSYA\n";
@@ -200,10 +203,14 @@ int main(int argc, char *argv[]) {
         err().flush();
         return code;
     }
-    const Args a =
-        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("system"),
-                          QStringLiteral("png"), QStringLiteral("x"), QStringLiteral("y"),
-                          QStringLiteral("tool")});
+    const Args a = parse(
+        arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("system"),
+                    QStringLiteral("png"),
+                    // click
+                    QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("tool"),
+                    // hole
+                    QStringLiteral("facade-pos"), QStringLiteral("from"),
+                    QStringLiteral("distance"), QStringLiteral("diameter"), QStringLiteral("top")});
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())
@@ -238,6 +245,43 @@ int main(int argc, char *argv[]) {
             dm.IBTr.CommitRetaining();
         } catch (const vc::Error &e) {
             return fail(e.message());
+        }
+        return 0;
+    }
+    // hole: a vent hole placed and stored as "Delik Aç" does it, then the facade's system
+    // recalculated; prints the panel and the distance inside it.
+    if (a.command == QLatin1String("hole")) {
+        const QString balcony = a.options.value(QStringLiteral("balcony"));
+        const QString from = a.options.value(QStringLiteral("from"));
+        bool posOk = false;
+        const int cepheNo = a.options.value(QStringLiteral("facade-pos")).toInt(&posOk);
+        if (balcony.isEmpty())
+            return usageError(QStringLiteral("--balcony ID gerekli"));
+        if (!posOk)
+            return usageError(
+                QStringLiteral("--facade-pos N gerekli: cephenin balkondaki sırası (1, 2, ...)"));
+        if (from != QLatin1String("left") && from != QLatin1String("right"))
+            return usageError(QStringLiteral("--from left veya --from right gerekli"));
+        if (!a.options.contains(QStringLiteral("distance")))
+            return usageError(QStringLiteral("--distance D gerekli (mm)"));
+        if (!QFileInfo::exists(db))
+            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+        TDM dm(db);
+        if (!dm.IsOpen())
+            return fail(dm.OpenError());
+        try {
+            openBalcony(dm, balcony);
+            vc::drawing::MenfezGirdisi girdi;
+            girdi.CepheNo = cepheNo;
+            girdi.Yon = from == QLatin1String("left") ? vc::drawing::MenfezYonu::Soldan
+                                                      : vc::drawing::MenfezYonu::Sagdan;
+            girdi.Uzaklik = a.options.value(QStringLiteral("distance"));
+            girdi.Cap = a.options.value(QStringLiteral("diameter"), QStringLiteral("120"));
+            girdi.UstMesafe = a.options.value(QStringLiteral("top"), QStringLiteral("300"));
+            const vc::drawing::MenfezKaydi k = vc::drawing::delikAc(dm, girdi, decimalSeparator());
+            out() << "KANATID=" << k.KANATID << " SOLMESAFE=" << k.SOLMESAFE << '\n';
+        } catch (const vc::Error &e) {
+            return fail(e);
         }
         return 0;
     }

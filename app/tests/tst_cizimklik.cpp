@@ -10,6 +10,7 @@
 #include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,7 @@ private slots:
     void toolRule();
     void fittedPictureMapsPressesToPanels();
     void doubleClickOpensEditorWithPresets();
+    void ventHoleButtonOpensDialog();
 };
 
 // "Sola Açılır" on panel 4 stores 0003 and draws an opening panel; "Sabit" then stores 0009.
@@ -314,6 +316,33 @@ void TestCizimKlik::doubleClickOpensEditorWithPresets() {
     QCOMPARE(tip, QStringLiteral("Sabit"));
     QVERIFY(sola);
     QCOMPARE(column(t, "SABIT"), QStringLiteral("009")); // "Vazgeç" stored nothing more
+    QCOMPARE(answers.count(), 0);
+}
+
+// "Delik Aç" on "Çizim" (folding series) opens the vent hole dialog modally; closing it
+// recalculates and redraws.
+void TestCizimKlik::ventHoleButtonOpensDialog() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(1, {facade(1, 3200, 4, 1)});
+    TFormMain &w = *p->mainWindow;
+    w.RzBitBtn13Click();
+    auto *button = child<QPushButton>(&w, "RzBitBtn16");
+    QVERIFY(button->isEnabled());
+    QVERIFY(!button->isHidden());
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        shown = dialog && dialog == reinterpret_cast<QWidget *>(w.FormMenfez);
+        if (dialog)
+            child<QPushButton>(dialog, "RzBitBtn2")->click(); // "Kapat"
+    });
+    const QImage before = w.Image2Resim;
+    w.Image2Resim = QImage();
+    button->click();
+    QVERIFY(shown);
+    QVERIFY(!w.Image2Resim.isNull()); // redrawn by "Kapat"
+    QCOMPARE(w.Image2Resim, before);
     QCOMPARE(answers.count(), 0);
 }
 
