@@ -263,7 +263,7 @@ void CepheCizici::KanatCiz(const CizimCephesi &c, int k, int n) {
     }
 
     canvas_.setFontBold(true);
-    canvas_.setFontColor(kSiyah);
+    canvas_.setFontColor(CamYaziRengi(girdi_.CamRengi));
     canvas_.setFontSize(8);
     ortala(P, PW, Y + H - 40, intText(siraNo_));
     ortala(P, PW, Y + H - 70, kulpAdi(PanelList::codeAt(c.KULP, k)));
@@ -430,6 +430,12 @@ CizimSonucu CepheleriCiz(const CizimGirdisi &girdi) {
 
 void AciliYaziYaz(Canvas &canvas, int x, int y, const QString &text, int angle) {
     canvas.turnedTextOut(x, y, text, angle);
+}
+
+QColor CamYaziRengi(const QColor &cam) {
+    // Relative luminance (ITU-R BT.709) of the glass; black text on light glass, white on dark.
+    const double parlaklik = 0.2126 * cam.redF() + 0.7152 * cam.greenF() + 0.0722 * cam.blueF();
+    return parlaklik < 0.4 ? QColor(0xFF, 0xFF, 0xFF) : QColor(0x00, 0x00, 0x00);
 }
 
 int GetKolBosluk(const QString &text, int i) {

@@ -95,6 +95,10 @@ CizimSonucu CepheleriCiz(const CizimGirdisi &girdi);
 // canvas's current font, on a transparent background.
 void AciliYaziYaz(Canvas &canvas, int x, int y, const QString &text, int angle);
 
+// Colour of the panel number and handle name written on glass of colour `cam`: black on light
+// glass, white on dark glass ("SİYAH"), so the numbers stay readable.
+QColor CamYaziRengi(const QColor &cam);
+
 // Glass allowance of line i (from 0) of a KOLBOSLUK list: the part before the first comma as a
 // whole number, 0 when the line is missing, empty or not a whole number.
 int GetKolBosluk(const QString &text, int i);

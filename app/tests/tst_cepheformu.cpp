@@ -206,7 +206,7 @@ void TestCepheFormu::badInputStoresNothing_data() {
     const char *tamsayi = "geçerli bir tamsayı değil"; // the data layer's conversion error
     const char *olcu = "Cephe Ölçüsü 50 mm veya daha büyük girilmelidir.";
     const char *yukseklik = "Yükseklik 0 mm'den büyük girilmelidir.";
-    const char *kanat = "Kanat Sayısı 1 ile 10000 arasında girilmelidir.";
+    const char *kanat = "Kanat Sayısı 1 ile 100 arasında girilmelidir.";
     const char *cases[][3] = {
         {"cxTextEdit10", "12a", tamsayi},    {"cxTextEdit12", "yüksek", tamsayi},
         {"cxTextEdit13", "2,5", tamsayi},    {"cxTextEdit9", "x", tamsayi},
@@ -214,7 +214,8 @@ void TestCepheFormu::badInputStoresNothing_data() {
         {"cxTextEdit10", "", olcu},          {"cxTextEdit10", "49", olcu},
         {"cxTextEdit10", "-2000", olcu},     {"cxTextEdit12", "", yukseklik},
         {"cxTextEdit12", "0", yukseklik},    {"cxTextEdit13", " ", kanat},
-        {"cxTextEdit13", "0", kanat},        {"cxTextEdit13", "10001", kanat}};
+        {"cxTextEdit13", "0", kanat},        {"cxTextEdit13", "101", kanat},
+        {"cxTextEdit13", "10001", kanat}};
     for (bool duzelt : {false, true})
         for (const auto &c : cases)
             QTest::addRow("%s %s '%s'", duzelt ? "change" : "add", c[0], c[1])

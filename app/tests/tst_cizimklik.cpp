@@ -107,6 +107,7 @@ private slots:
     void fittedPictureMapsPressesToPanels();
     void doubleClickOpensEditorWithPresets();
     void ventHoleButtonOpensDialog();
+    void facadeOfManyPanelsCanBeChosenAndCorrected();
 };
 
 // "Sola Açılır" on panel 4 stores 0003 and draws an opening panel; "Sabit" then stores 0009.
@@ -344,6 +345,35 @@ void TestCizimKlik::ventHoleButtonOpensDialog() {
     QVERIFY(!w.Image2Resim.isNull()); // redrawn by "Kapat"
     QCOMPARE(w.Image2Resim, before);
     QCOMPARE(answers.count(), 0);
+}
+
+// A facade stored with more panels than the form takes (150) still opens, is drawn, chosen by a
+// click, corrected to a sound count, and can be deleted.
+void TestCizimKlik::facadeOfManyPanelsCanBeChosenAndCorrected() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(1, {facade(1, 90000, 150, 1), facade(2, 1500, 2, 1)});
+    TFormMain &w = *p->mainWindow;
+    QVERIFY2(answers.count() == 0, qPrintable(answers.last()));
+    QCOMPARE(w.CamPosCount, 152);
+    press(w, panel(w, 1, 120));
+    QVERIFY(w.SiparisDuzelt);
+    QCOMPARE(child<QLineEdit>(&w, "cxTextEdit13")->text(), QStringLiteral("150"));
+    child<QPushButton>(&w, "RzBitBtn7")->click(); // "Düzelt" refuses 150 panels
+    QCOMPARE(answers.count(), 1);
+    QVERIFY2(answers.last().contains(QStringLiteral("1 ile 100")), qPrintable(answers.last()));
+    child<QLineEdit>(&w, "cxTextEdit10")->setText(QStringLiteral("3000"));
+    child<QLineEdit>(&w, "cxTextEdit13")->setText(QStringLiteral("4"));
+    child<QPushButton>(&w, "RzBitBtn7")->click();
+    QCOMPARE(answers.count(), 1);
+    QCOMPARE(column(t, "SOLKANATSAYISI") + column(t, "SAGKANATSAYISI"), QStringLiteral("40"));
+    QCOMPARE(w.CamPosCount, 6);
+    // Chosen again and deleted.
+    press(w, panel(w, 2, 1));
+    answers.queue(true);
+    child<QPushButton>(&w, "RzBitBtn20")->click();
+    QCOMPARE(committed(t.path(), QStringLiteral("SELECT LIST(ID) FROM CEPHE")),
+             QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestCizimKlik)

@@ -31,6 +31,11 @@ const QString kEkle = QStringLiteral("Cephe Ekle");
 const QString kOlcuMesaji = QStringLiteral("Cephe Ölçüsü 50 mm veya daha büyük girilmelidir.");
 const QString kDuzelt = QStringLiteral("Düzelt");
 
+// The most panels one facade of a balcony takes when it is typed: more is a typing error (a
+// facade of more than 100 panels is tens of metres of glass). Facades stored with more by an
+// older program are still calculated, drawn, chosen and corrected.
+constexpr int kFormEnFazlaKanat = 100;
+
 // A box text read as a whole number the way the length rule reads it: the value when the text
 // is a whole number that fits an integer column, `def` otherwise.
 long long tamSayi(const QString &text, long long def) {
@@ -205,8 +210,8 @@ bool CepheFormu::olculerGecerli() {
     const Kural kurallar[] = {
         {w.cxTextEdit10, 50, LLONG_MAX, kOlcuMesaji},
         {w.cxTextEdit12, 1, LLONG_MAX, QStringLiteral("Yükseklik 0 mm'den büyük girilmelidir.")},
-        {w.cxTextEdit13, 1, kEnFazlaKanat,
-         QStringLiteral("Kanat Sayısı 1 ile %1 arasında girilmelidir.").arg(kEnFazlaKanat)}};
+        {w.cxTextEdit13, 1, kFormEnFazlaKanat,
+         QStringLiteral("Kanat Sayısı 1 ile %1 arasında girilmelidir.").arg(kFormEnFazlaKanat)}};
     for (const Kural &k : kurallar) {
         if (hatali(k.box, k.enAz, k.enCok)) {
             k.box->setFocus(Qt::OtherFocusReason);

@@ -1,4 +1,5 @@
 #include "drawing/CepheCizim.h"
+#include "drawing/RAL.h"
 
 #include "design/PanelList.h"
 
@@ -115,6 +116,7 @@ private slots:
     void moreThanHundredPanels();
     void ventHoleMarkOncePerPanel();
     void panelTexts();
+    void panelNumbersOnDarkGlass();
     void angleLabel_data();
     void angleLabel();
     void badListsRaise_data();
@@ -428,6 +430,33 @@ void TstCepheCiz::panelTexts() {
         for (int x = bottom.left(); x <= bottom.right(); ++x)
             QCOMPARE(img.pixel(x, y) == kBlack, refImg2.pixel(x, y) == kBlack);
     QVERIFY(count(img, bottom, kBlack) > 30);
+}
+
+// On dark glass the running number and the handle name are white, drawn where they are black
+// on light glass; the glass itself keeps its colour.
+void TstCepheCiz::panelNumbersOnDarkGlass() {
+    CizimCephesi c = cephe(4, 1200, 0, 1, {"1150"});
+    c.KULP = QStringLiteral("2");
+    CizimGirdisi acik = girdi({c});
+    CizimGirdisi koyu = acik;
+    koyu.CamRengi = RenkBul(QStringLiteral("SİYAH"));
+    QCOMPARE(koyu.CamRengi, QColor(Qt::black));
+    const QImage a = CepheleriCiz(acik).Resim, k = CepheleriCiz(koyu).Resim;
+    const TCamPos &p = CepheleriCiz(acik).CamPos[0];
+    const QRect bottom(QPoint(p.R.Left + 20, Y + 105), QPoint(p.R.Right - 20, Y + 160));
+    const QRgb beyaz = qRgb(255, 255, 255);
+    int yazi = 0;
+    for (int y = bottom.top(); y <= bottom.bottom(); ++y)
+        for (int x = bottom.left(); x <= bottom.right(); ++x) {
+            const bool siyahYazi = a.pixel(x, y) == kBlack;
+            QCOMPARE(k.pixel(x, y) == beyaz, siyahYazi);
+            yazi += siyahYazi;
+        }
+    QVERIFY(yazi > 30);
+    QCOMPARE(CamYaziRengi(QColor(0x00, 0x00, 0x80)), QColor(Qt::white));
+    QCOMPARE(CamYaziRengi(RenkBul(QStringLiteral("FÜME"))), QColor(Qt::black)); // mid grey
+    QCOMPARE(CamYaziRengi(RenkBul(QStringLiteral("BRONZ"))), QColor(Qt::black));
+    QCOMPARE(CamYaziRengi(Qt::white), QColor(Qt::black));
 }
 
 void TstCepheCiz::angleLabel_data() {
