@@ -5,6 +5,7 @@
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
+#include "drawing/db/UsttenDM.h"
 #include "reports/engine/ReportCli.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -40,6 +41,8 @@ int usage() {
              "  verdalcam-cli calc --db DOSYA --balcony ID [--system N] [--reset]\n"
              "  verdalcam-cli seals --db DOSYA --balcony ID --system N\n"
              "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
+             "  verdalcam-cli draw --db DOSYA --balcony ID --system N --plan --png ÇIKTI"
+             " [--angle A --left X --top Y]\n"
              "  verdalcam-cli click --db DOSYA --balcony ID --system N --x X --y Y [--tool TAG]"
              " [--double]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
@@ -202,7 +205,8 @@ int main(int argc, char *argv[]) {
     const Args a =
         parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("system"),
                           QStringLiteral("png"), QStringLiteral("x"), QStringLiteral("y"),
-                          QStringLiteral("tool")});
+                          QStringLiteral("tool"), QStringLiteral("angle"), QStringLiteral("left"),
+                          QStringLiteral("top")});
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())
@@ -264,6 +268,18 @@ int main(int argc, char *argv[]) {
         if (a.command == QLatin1String("click") && (!xOk || !yOk || !toolOk))
             return usageError(QStringLiteral("--x X --y Y (tam sayı) ve isteğe bağlı --tool TAG "
                                              "gerekli"));
+        // draw --plan: the plan view's slider positions.
+        const bool plan =
+            a.command == QLatin1String("draw") && a.flags.contains(QStringLiteral("plan"));
+        vc::drawing::PlanAyarlari planAyari;
+        try {
+            if (plan)
+                planAyari = vc::drawing::planAyarlariOku(a.options.value(QStringLiteral("angle")),
+                                                         a.options.value(QStringLiteral("left")),
+                                                         a.options.value(QStringLiteral("top")));
+        } catch (const vc::Error &e) {
+            return usageError(e.text());
+        }
         try {
             openBalcony(dm, balcony);
             const QStringList balconySystems = systemsOf(dm);
@@ -274,6 +290,16 @@ int main(int argc, char *argv[]) {
                         .arg(balcony, system,
                              balconySystems.isEmpty() ? QStringLiteral("hiç cephe yok")
                                                       : balconySystems.join(u',')));
+            if (plan) {
+                // The plan view reads the stored facades; nothing is recalculated or stored.
+                // One line per facade: ID, direction, start point, end point.
+                for (const vc::drawing::PlanCephesiIzi &iz :
+                     vc::drawing::usttenGorunumPngYaz(dm, system, planAyari, png).Izler)
+                    out() << iz.CepheId << '\t' << iz.XAci << '\t' << iz.Baslangic.x() << ','
+                          << iz.Baslangic.y() << '\t' << iz.Bitis.x() << ',' << iz.Bitis.y()
+                          << '\n';
+                return 0;
+            }
             const QStringList systems = system.isEmpty() ? balconySystems : QStringList{system};
             const bool reset =
                 a.command == QLatin1String("calc") && a.flags.contains(QStringLiteral("reset"));
