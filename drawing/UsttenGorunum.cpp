@@ -74,17 +74,19 @@ void ucgen(Canvas &cv, const QColor &c, std::array<QPoint, 3> noktalar) {
 // The white lines that cut a corner block along its mitre: i = 1..100 parallel lines from
 // the anchor shifted by `yon` * i, either along the rail's outer edge (y 56) or, for a reflex
 // angle, from its inner edge (y 16) to the mitre point raised by 40.
+// A line whose two ends lie beyond the same edge of the strip paints nothing on it (a line's
+// pixels stay within the box of its ends) and is left out.
 void koseKes(Canvas &cv, int ax, QPoint b, bool ters, int yon) {
     cv.setPenColor(Beyaz);
     cv.setBrushColor(Beyaz);
     for (int i = 1; i <= KoseSilme; ++i) {
-        if (ters) {
-            cv.moveTo(ax + yon * i, RayUst);
-            cv.lineTo(b.x() + yon * i, b.y() - (RayAlt - RayUst));
-        } else {
-            cv.moveTo(ax + yon * i, RayAlt);
-            cv.lineTo(b.x() + yon * i, b.y());
-        }
+        const QPoint p0(ax + yon * i, ters ? RayUst : RayAlt);
+        const QPoint p1(b.x() + yon * i, ters ? b.y() - (RayAlt - RayUst) : b.y());
+        if (std::max(p0.x(), p1.x()) < 0 || std::min(p0.x(), p1.x()) >= cv.width() ||
+            std::max(p0.y(), p1.y()) < 0 || std::min(p0.y(), p1.y()) >= cv.height())
+            continue;
+        cv.moveTo(p0.x(), p0.y());
+        cv.lineTo(p1.x(), p1.y());
     }
 }
 
@@ -256,36 +258,46 @@ SeritYapistirma SeritDondur(const QImage &seritResmi, int xAci, QPoint s, QImage
     while (t < 0)
         t += ikiPi;
     const double ct = std::cos(t), st = std::sin(t);
-    // Taken relative to the facade's start point on the picture, exactly so: the rounding of
-    // every pixel depends on it.
-    auto u = [&](int qx, int qy) {
-        return int(roundHalfEven(ct * (qx - s.x()) - st * (qy - s.y())));
-    };
-    auto v = [&](int qx, int qy) {
-        return int(roundHalfEven(st * (qx - s.x()) + ct * (qy - s.y())));
-    };
-    const bool altina =
-        t < std::numbers::pi / 2 || (std::numbers::pi < t && t < 3 * std::numbers::pi / 2);
-
     const QImage serit = seritResmi.format() == QImage::Format_RGB32
                              ? seritResmi
                              : seritResmi.convertToFormat(QImage::Format_RGB32);
+    const int sw = serit.width(), sh = serit.height();
+
+    // A strip pixel is taken relative to the facade's start point on the picture, exactly so:
+    // the rounding of every pixel depends on it. The products of a column and of a row are
+    // the same for all its pixels and are worked out once.
+    std::vector<double> cx(static_cast<size_t>(sw)), sx(static_cast<size_t>(sw)),
+        cy(static_cast<size_t>(sh)), sy(static_cast<size_t>(sh));
+    for (int x = 0; x < sw; ++x) {
+        cx[size_t(x)] = ct * (x - s.x());
+        sx[size_t(x)] = st * (x - s.x());
+    }
+    for (int y = 0; y < sh; ++y) {
+        cy[size_t(y)] = ct * (y - s.y());
+        sy[size_t(y)] = st * (y - s.y());
+    }
+    auto u = [&](int qx, int qy) { return int(roundHalfEven(cx[size_t(qx)] - sy[size_t(qy)])); };
+    auto v = [&](int qx, int qy) { return int(roundHalfEven(sx[size_t(qx)] + cy[size_t(qy)])); };
+    const bool altina =
+        t < std::numbers::pi / 2 || (std::numbers::pi < t && t < 3 * std::numbers::pi / 2);
+
     const QRgb beyaz = Beyaz.rgb(), lacivert = Lacivert.rgb(), mavi = Mavi.rgb(), sari = Sari.rgb();
 
     // The start marker; a marker cut away by a very short facade's end corner was at (41, 1).
     QPoint m(SeritBasi, 1);
     [&] {
-        for (int y = 0; y < serit.height(); ++y) {
+        for (int y = 0; y < sh; ++y) {
             const auto *satir = reinterpret_cast<const QRgb *>(serit.constScanLine(y));
-            for (int x = 0; x < serit.width(); ++x)
+            for (int x = 0; x < sw; ++x)
                 if ((satir[x] | 0xFF000000u) == lacivert) {
                     m = QPoint(x, y);
                     return;
                 }
         }
     }();
-    const int ox = s.x() - SeritBasi - u(m.x(), m.y());
-    const int oy = s.y() - 1 - v(m.x(), m.y());
+    const int ox =
+        s.x() - SeritBasi - int(roundHalfEven(ct * (m.x() - s.x()) - st * (m.y() - s.y())));
+    const int oy = s.y() - 1 - int(roundHalfEven(st * (m.x() - s.x()) + ct * (m.y() - s.y())));
 
     if (resim.format() != QImage::Format_RGB32 && resim.format() != QImage::Format_ARGB32)
         resim = resim.convertToFormat(QImage::Format_RGB32);
@@ -296,9 +308,9 @@ SeritYapistirma SeritDondur(const QImage &seritResmi, int xAci, QPoint s, QImage
     };
 
     SeritYapistirma sonuc;
-    for (int y = 0; y < serit.height(); ++y) {
+    for (int y = 0; y < sh; ++y) {
         const auto *satir = reinterpret_cast<const QRgb *>(serit.constScanLine(y));
-        for (int x = 0; x < serit.width(); ++x) {
+        for (int x = 0; x < sw; ++x) {
             QRgb c = satir[x] | 0xFF000000u;
             if (c == beyaz)
                 continue;
@@ -318,8 +330,20 @@ SeritYapistirma SeritDondur(const QImage &seritResmi, int xAci, QPoint s, QImage
     return sonuc;
 }
 
+QImage PlanSeritOnbellegi::serit(const design::CepheRow &c, int P, int A) {
+    for (const Girdi &g : girdiler_)
+        if (g.UZUNLUK == c.UZUNLUK && g.SOLKANATSAYISI == c.SOLKANATSAYISI &&
+            g.SAGKANATSAYISI == c.SAGKANATSAYISI && g.P == P && g.A == A && g.SABIT == c.SABIT)
+            return g.Serit;
+    if (girdiler_.size() >= 256) // a balcony has a few dozen facades at most
+        girdiler_.clear();
+    girdiler_.push_back(
+        {c.UZUNLUK, c.SOLKANATSAYISI, c.SAGKANATSAYISI, P, A, c.SABIT, CepheSeridiCiz(c, P, A)});
+    return girdiler_.back().Serit;
+}
+
 UsttenGorunumSonucu UsttenGorunumCiz(const std::vector<design::CepheRow> &cepheler, QSize boyut,
-                                     const PlanAyarlari &ayar) {
+                                     const PlanAyarlari &ayar, PlanSeritOnbellegi *onbellek) {
     UsttenGorunumSonucu sonuc;
     sonuc.Resim = QImage(boyut.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
     sonuc.Resim.fill(Beyaz);
@@ -332,7 +356,7 @@ UsttenGorunumSonucu UsttenGorunumCiz(const std::vector<design::CepheRow> &cephel
         const design::CepheRow &c = cepheler[k];
         const int A = k + 1 < n ? c.ACISI : 0; // the last facade has no corner after it
         const QPoint s = next;
-        const QImage serit = CepheSeridiCiz(c, P, A);
+        const QImage serit = onbellek ? onbellek->serit(c, P, A) : CepheSeridiCiz(c, P, A);
         if (const SeritYapistirma y = SeritDondur(serit, xAci, s, sonuc.Resim); y.Next)
             next = *y.Next;
         sonuc.Izler.push_back({c.ID, xAci, s, next});

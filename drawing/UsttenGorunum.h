@@ -127,9 +127,26 @@ struct UsttenGorunumSonucu {
     int XAci = 0; // direction after the last facade
 };
 
+// Strips already drawn, kept for the next redraw: moving a slider turns and moves the strips
+// but does not change them. A strip is drawn again whenever anything it is drawn from differs.
+class PlanSeritOnbellegi {
+public:
+    QImage serit(const design::CepheRow &cephe, int P, int A);
+
+private:
+    struct Girdi {
+        int UZUNLUK, SOLKANATSAYISI, SAGKANATSAYISI, P, A;
+        QString SABIT;
+        QImage Serit;
+    };
+    std::vector<Girdi> girdiler_;
+};
+
 // The whole plan view of the facades of one system, in key order, on a white picture of the
-// given size. The last facade's own angle is ignored (no corner after it).
+// given size. The last facade's own angle is ignored (no corner after it). With `onbellek`,
+// strips drawn by an earlier redraw are reused.
 UsttenGorunumSonucu UsttenGorunumCiz(const std::vector<design::CepheRow> &cepheler, QSize boyut,
-                                     const PlanAyarlari &ayar);
+                                     const PlanAyarlari &ayar,
+                                     PlanSeritOnbellegi *onbellek = nullptr);
 
 } // namespace vc::drawing

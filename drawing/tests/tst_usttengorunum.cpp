@@ -81,6 +81,7 @@ private slots:
     void ikinciCepheYonu();
     void sonCepheninAcisiYokSayilir();
     void resimDisinaTasmaGuvenli();
+    void onbellekAyniResmiVerir();
 };
 
 void TstUsttenGorunum::yonGuncelle_data() {
@@ -382,6 +383,28 @@ void TstUsttenGorunum::resimDisinaTasmaGuvenli() {
     QCOMPARE(bos.Resim.size(), QSize(50, 40));
     QCOMPARE(renkSayisi(bos.Resim, kBeyaz, QRect(0, 0, 50, 40)), 50 * 40);
     QCOMPARE(bos.XAci, 360);
+}
+
+// Strips kept between redraws give the very picture drawn without them, also after a facade
+// changed between two redraws.
+void TstUsttenGorunum::onbellekAyniResmiVerir() {
+    std::vector<CepheRow> c{cephe(1, 3000, 2, 2, 90), cephe(2, 2000, 1, 1, 135),
+                            cephe(3, 2500, 3, 0, 0)};
+    PlanSeritOnbellegi onbellek;
+    for (const PlanAyarlari &a :
+         {PlanAyarlari{0, 300, 100}, PlanAyarlari{45, 500, 300}, PlanAyarlari{0, 300, 100}}) {
+        const UsttenGorunumSonucu r = UsttenGorunumCiz(c, QSize(900, 700), a, &onbellek);
+        QCOMPARE(r.Resim, UsttenGorunumCiz(c, QSize(900, 700), a).Resim);
+    }
+    for (auto degistir : std::initializer_list<void (*)(CepheRow &)>{
+             [](CepheRow &r) { r.SABIT = QStringLiteral("9"); },
+             [](CepheRow &r) { r.UZUNLUK = 2600; }, [](CepheRow &r) { r.SAGKANATSAYISI = 3; },
+             [](CepheRow &r) { r.ACISI = 90; }}) {
+        degistir(c[1]);
+        const PlanAyarlari a{10, 400, 200};
+        QCOMPARE(UsttenGorunumCiz(c, QSize(900, 700), a, &onbellek).Resim,
+                 UsttenGorunumCiz(c, QSize(900, 700), a).Resim);
+    }
 }
 
 QTEST_MAIN(TstUsttenGorunum)

@@ -104,8 +104,8 @@ void TFormUsttenGorunum::UsttenGorunumCiz() {
         const QScreen *ekran = screen() ? screen() : QGuiApplication::primaryScreen();
         const QSize boyut = usttenGorunumBoyutu(ekran ? ekran->size() : QSize(1024, 768));
         const PlanAyarlari ayar{AciTB->value(), SolTB->value(), UstTB->value()};
-        UsttenGorunumSonucu sonuc =
-            drawing::UsttenGorunumCiz(usttenGorunumCepheleri(dm_, SistemNo), boyut, ayar);
+        UsttenGorunumSonucu sonuc = drawing::UsttenGorunumCiz(usttenGorunumCepheleri(dm_, SistemNo),
+                                                              boyut, ayar, &seritler_);
         ++cizimSayisi_;
         Img->resize(sonuc.Resim.size() + QSize(1, 1));
         Img->setPixmap(QPixmap::fromImage(std::move(sonuc.Resim)));

@@ -58,6 +58,7 @@ private:
     store::TDM &dm_;
     int cizimSayisi_ = 0;
     std::vector<PlanCephesiIzi> sonIzler_;
+    PlanSeritOnbellegi seritler_;
 };
 
 } // namespace vc::drawing
