@@ -14,6 +14,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 using namespace vc;
 using namespace vc::drawing;
@@ -80,8 +82,16 @@ void TstUsttenGorunumUi::sistemCepheleriOkunur() {
     for (const design::CepheRow &c : usttenGorunumCepheleri(dm, QStringLiteral("1")))
         ids << c.ID;
     QCOMPARE(ids, (QList<int>{11, 12, 14}));
+    QCOMPARE(usttenGorunumCepheleri(dm, QStringLiteral("1"))[0].SABIT, QStringLiteral("0090"));
     QCOMPARE(int(usttenGorunumCepheleri(dm, QStringLiteral("2")).size()), 1);
     QVERIFY(usttenGorunumCepheleri(dm, QStringLiteral("7")).empty());
+    // A facade without a system number is drawn by the system of the empty number.
+    QVERIFY(usttenGorunumCepheleri(dm, QString()).empty());
+    QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = NULL WHERE ID = 14")));
+    dm.T_Cephe->refresh();
+    QVERIFY(dm.T_Cephe->locate(QStringLiteral("ID"), 13));
+    QCOMPARE(int(usttenGorunumCepheleri(dm, QString()).size()), 1);
+    QCOMPARE(usttenGorunumCepheleri(dm, QString()).front().ID, 14);
     // Read without moving the facade the user has chosen.
     QCOMPARE(dm.T_Cephe->value(QStringLiteral("ID")).toInt(), 13);
 }
@@ -139,7 +149,9 @@ void TstUsttenGorunumUi::kaydiriciHamlesiTekCizim() {
     w.AciTB->setValue(10);
     w.SolTB->setValue(200);
     w.AciTB->setValue(30);
-    QTest::qWait(300);
+    // 300 ms pass before the next moves (without handling events: a busy machine must not
+    // let the timer run in between).
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     QCOMPARE(w.CizimSayisi(), 1);
     w.SolTB->setValue(400);
     w.UstTB->setValue(300);
