@@ -162,6 +162,24 @@ QPoint BitisKoseUcu(int L, int A) {
     return koseUcu(SeritBasi + L, RayAlt, theta);
 }
 
+int BaslangicIsaretiX(const Canvas &cv) {
+    int x = SeritBasi;
+    while (x < cv.width() - 1 && renk(cv, x, RayUst, Beyaz))
+        ++x;
+    while (x > 0 && renk(cv, x, RayUst, Siyah))
+        --x;
+    return x;
+}
+
+int BitisIsaretiX(const Canvas &cv, int L) {
+    int x = SeritBasi + L;
+    while (x > 0 && renk(cv, x, RayUst, Beyaz))
+        --x;
+    while (x < cv.width() && renk(cv, x, RayUst, Siyah))
+        ++x;
+    return x - 1;
+}
+
 QImage CepheSeridiCiz(const design::CepheRow &cephe, int P, int A) {
     const int L = seritUzunlugu(cephe);
     const int N = kanatSayisi(cephe);
@@ -221,12 +239,7 @@ QImage CepheSeridiCiz(const design::CepheRow &cephe, int P, int A) {
         cv.setBrushColor(Siyah);
         cv.rectangle(1, RayUst, SeritBasi, RayAlt);
         koseKes(cv, SeritBasi, b, P > 180, -1);
-        int x = SeritBasi;
-        while (x < cv.width() - 1 && renk(cv, x, RayUst, Beyaz))
-            ++x;
-        while (x > 0 && renk(cv, x, RayUst, Siyah))
-            --x;
-        pikselBoya(cv, x, RayUst, Lacivert);
+        pikselBoya(cv, BaslangicIsaretiX(cv), RayUst, Lacivert);
     } else {
         pikselBoya(cv, SeritBasi, 1, Lacivert);
     }
@@ -238,12 +251,7 @@ QImage CepheSeridiCiz(const design::CepheRow &cephe, int P, int A) {
         cv.setBrushColor(Siyah);
         cv.rectangle(sag, RayUst, sag + 40, RayAlt);
         koseKes(cv, sag, b, A > 180, 1);
-        int x = sag;
-        while (x > 0 && renk(cv, x, RayUst, Beyaz))
-            --x;
-        while (x < cv.width() && renk(cv, x, RayUst, Siyah))
-            ++x;
-        pikselBoya(cv, x - 1, RayUst, Sari);
+        pikselBoya(cv, BitisIsaretiX(cv, L), RayUst, Sari);
     } else {
         pikselBoya(cv, sag, 1, Sari);
     }

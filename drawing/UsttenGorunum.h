@@ -96,6 +96,13 @@ int PlanAciYazisiX(int L, int A);
 QPoint BaslangicKoseUcu(int P);
 QPoint BitisKoseUcu(int L, int A);
 
+// Where the markers go on the outer rail edge (row 16) once the corner blocks are cut. Start:
+// from the facade start (41) right over white pixels, then left over black ones: the first
+// pixel that is not black. End: from the facade end (41 + L) left over white pixels, then
+// right over black ones: the last black pixel. Both stop at the strip's edges.
+int BaslangicIsaretiX(const Canvas &serit);
+int BitisIsaretiX(const Canvas &serit, int L);
+
 // The strip of one facade (UZUNLUK, the panel counts and SABIT are read), P being the angle of
 // the previous facade (0 for the first) and A its own (0 for the last). A facade without
 // panels is drawn as a bare rail between its end posts.
@@ -103,14 +110,15 @@ QImage CepheSeridiCiz(const design::CepheRow &cephe, int P, int A);
 
 // Where a pasted strip leaves its end.
 struct SeritYapistirma {
-    std::optional<QPoint> Next; // the pasted end marker plus (41, 1): the next start point
+    std::optional<QPoint> Next; // where the end marker went plus (41, 1): the next start point
 };
 
 // Turns a strip by `xAci` degrees around the facade's start point `s` (the start point given
 // to this facade) and pastes its non-white pixels onto `resim` so that its start marker (the
 // first navy pixel, pasted blue) lands on `orj` = s - (41, 1). Every pixel is pasted twice, one
 // pixel below or to the right, to close the gaps of the turning. Pixels outside the picture are
-// left out. Returns the new start point when the strip's end marker was pasted.
+// left out. Returns the new start point when the strip has an end marker (yellow), also when
+// that point lies off the picture.
 SeritYapistirma SeritDondur(const QImage &serit, int xAci, QPoint s, QImage &resim);
 
 // What one facade of a redraw was drawn with.
