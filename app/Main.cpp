@@ -11,6 +11,7 @@
 #include "drawing/Menfez.h"
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
+#include "drawing/ui/UsttenGorunumForm.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
@@ -262,7 +263,10 @@ QWidget *TFormMain::buildBalconyPage() {
     rl->addWidget(
         button(QStringLiteral("RzBitBtn10"), QStringLiteral("Cam Ölçüleri Yazdır"), false));
     rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
-    rl->addWidget(button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), false));
+    auto *ustten = button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), true);
+    connect(ustten, &QPushButton::clicked, this,
+            [this] { guarded([this] { RzBitBtn37Click(); }); });
+    rl->addWidget(ustten);
     auto *usttenRapor = new QCheckBox(QStringLiteral("Üstten Görünüşü Rapora Ekle"));
     usttenRapor->setObjectName(QStringLiteral("cxCheckBox1"));
     usttenRapor->hide();
@@ -581,6 +585,15 @@ void TFormMain::KanatDuzenle(const TCamPos &p) {
 void TFormMain::RzBitBtn16Click() {
     if (FormMenfez)
         FormMenfez->exec();
+}
+
+void TFormMain::RzBitBtn37Click() {
+    if (!DM || !DM->T_Cephe->isActive())
+        return;
+    drawing::TFormUsttenGorunum plan(*DM, CurrentSistemNo(), this);
+    if (OnUsttenGorunum)
+        OnUsttenGorunum(plan);
+    plan.exec();
 }
 
 void TFormMain::RzBitBtn12Click() {

@@ -40,7 +40,8 @@ class TFormKanat;
 } // namespace vc::design
 namespace vc::drawing {
 class TFormMenfez;
-}
+class TFormUsttenGorunum;
+} // namespace vc::drawing
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -119,6 +120,8 @@ public:
 
     // Called with the panel editor after its presets, before it is shown (tests answer it).
     std::function<void(design::TFormKanat &)> OnKanatEditoru;
+    // Called with the plan view before it is shown (tests answer it).
+    std::function<void(drawing::TFormUsttenGorunum &)> OnUsttenGorunum;
 
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
@@ -133,6 +136,7 @@ public slots:
     void RzBitBtn11Click(); // "Seri Tanımları"
     void RzBitBtn12Click(); // "Genel Tanımlar"
     void RzBitBtn16Click(); // "Delik Aç" on "Çizim": the vent hole dialog, modal
+    void RzBitBtn37Click(); // "Üstten Görünüm": the plan view of the current system, modal
     void Deitir1Click();    // the current facade row is chosen for change in the facade form
     // A mouse press on the elevation picture at picture pixel (X, Y). Only the left button
     // alone acts: on "Rapor" the facade under the point is chosen for change; on "Çizim" the

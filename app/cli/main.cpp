@@ -7,6 +7,7 @@
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
+#include "drawing/db/UsttenDM.h"
 #include "reports/engine/ReportCli.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -42,6 +43,8 @@ int usage() {
              "  verdalcam-cli calc --db DOSYA --balcony ID [--system N] [--reset]\n"
              "  verdalcam-cli seals --db DOSYA --balcony ID --system N\n"
              "  verdalcam-cli draw --db DOSYA --balcony ID --system N --png ÇIKTI [--report]\n"
+             "  verdalcam-cli draw --db DOSYA --balcony ID --system N --plan --png ÇIKTI"
+             " [--angle A --left X --top Y]\n"
              "  verdalcam-cli click --db DOSYA --balcony ID --system N --x X --y Y [--tool TAG]"
              " [--double]\n"
              "  verdalcam-cli hole --db DOSYA --balcony ID --facade-pos N --from left|right"
@@ -208,9 +211,11 @@ int main(int argc, char *argv[]) {
                     QStringLiteral("png"),
                     // click
                     QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("tool"),
-                    // hole
+                    // hole (--top is also the plan view's top offset)
                     QStringLiteral("facade-pos"), QStringLiteral("from"),
-                    QStringLiteral("distance"), QStringLiteral("diameter"), QStringLiteral("top")});
+                    QStringLiteral("distance"), QStringLiteral("diameter"), QStringLiteral("top"),
+                    // plan view
+                    QStringLiteral("angle"), QStringLiteral("left")});
     if (a.command.isEmpty())
         return usage();
     if (!a.error.isEmpty())
@@ -309,6 +314,18 @@ int main(int argc, char *argv[]) {
         if (a.command == QLatin1String("click") && (!xOk || !yOk || !toolOk))
             return usageError(QStringLiteral("--x X --y Y (tam sayı) ve isteğe bağlı --tool TAG "
                                              "gerekli"));
+        // draw --plan: the plan view's slider positions.
+        const bool plan =
+            a.command == QLatin1String("draw") && a.flags.contains(QStringLiteral("plan"));
+        vc::drawing::PlanAyarlari planAyari;
+        try {
+            if (plan)
+                planAyari = vc::drawing::planAyarlariOku(a.options.value(QStringLiteral("angle")),
+                                                         a.options.value(QStringLiteral("left")),
+                                                         a.options.value(QStringLiteral("top")));
+        } catch (const vc::Error &e) {
+            return usageError(e.text());
+        }
         try {
             openBalcony(dm, balcony);
             const QStringList balconySystems = systemsOf(dm);
@@ -319,6 +336,16 @@ int main(int argc, char *argv[]) {
                         .arg(balcony, system,
                              balconySystems.isEmpty() ? QStringLiteral("hiç cephe yok")
                                                       : balconySystems.join(u',')));
+            if (plan) {
+                // The plan view reads the stored facades; nothing is recalculated or stored.
+                // One line per facade: ID, direction, start point, end point.
+                for (const vc::drawing::PlanCephesiIzi &iz :
+                     vc::drawing::usttenGorunumPngYaz(dm, system, planAyari, png).Izler)
+                    out() << iz.CepheId << '\t' << iz.XAci << '\t' << iz.Baslangic.x() << ','
+                          << iz.Baslangic.y() << '\t' << iz.Bitis.x() << ',' << iz.Bitis.y()
+                          << '\n';
+                return 0;
+            }
             const QStringList systems = system.isEmpty() ? balconySystems : QStringList{system};
             const bool reset =
                 a.command == QLatin1String("calc") && a.flags.contains(QStringLiteral("reset"));

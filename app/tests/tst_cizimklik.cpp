@@ -6,6 +6,7 @@
 #include "app/Startup.h"
 #include "design/KanatAraci.h"
 #include "design/ui/Kanat.h"
+#include "drawing/ui/UsttenGorunumForm.h"
 #include "store/DMod.h"
 #include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
@@ -108,6 +109,7 @@ private slots:
     void doubleClickOpensEditorWithPresets();
     void ventHoleButtonOpensDialog();
     void facadeOfManyPanelsCanBeChosenAndCorrected();
+    void planViewButtonOpensPlanOfSystem();
 };
 
 // "Sola Açılır" on panel 4 stores 0003 and draws an opening panel; "Sabit" then stores 0009.
@@ -374,6 +376,27 @@ void TestCizimKlik::facadeOfManyPanelsCanBeChosenAndCorrected() {
     child<QPushButton>(&w, "RzBitBtn20")->click();
     QCOMPARE(committed(t.path(), QStringLiteral("SELECT LIST(ID) FROM CEPHE")),
              QStringLiteral("1"));
+}
+
+// "Üstten Görünüm" on "Rapor" opens the plan view of the system shown, drawn at once.
+void TestCizimKlik::planViewButtonOpensPlanOfSystem() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(1, {facade(1, 3200, 4, 1), facade(2, 1500, 2, 1)});
+    TFormMain &w = *p->mainWindow;
+    auto *button = child<QPushButton>(&w, "RzBitBtn37");
+    QVERIFY(button->isEnabled());
+    bool drawn = false;
+    w.OnUsttenGorunum = [&](drawing::TFormUsttenGorunum &plan) {
+        QTimer::singleShot(0, &plan, [&] {
+            const auto *img = plan.findChild<QLabel *>(QStringLiteral("Img"));
+            drawn = img && !img->pixmap().isNull();
+            plan.reject();
+        });
+    };
+    button->click();
+    QVERIFY(drawn);
+    QCOMPARE(answers.count(), 0);
 }
 
 QTEST_MAIN(TestCizimKlik)
