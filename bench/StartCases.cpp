@@ -112,21 +112,14 @@ VC_BENCH_CASE(startDm, "start-dm", "start-up part: data module created (upgrade,
 }
 
 VC_BENCH_CASE(startUpgrade, "start-upgrade",
-              "start-up part: the upgrade statements on an up-to-date file", 0) {
+              "start-up part: the upgrade on an up-to-date file (schema look, nothing to run)", 0) {
     ctx.closeDm();
     vc::store::Database db;
     db.attach(ctx.dbPath(), vc::store::LocalDb::user(), vc::store::LocalDb::password());
     db.startTransaction();
-    auto exec = [&](const QString &sql) {
-        try {
-            db.exec(sql);
-            return true;
-        } catch (const vc::Error &) {
-            return false;
-        }
-    };
     return ctx.time([&] {
-        vc::store::runUpgrade(exec, [&] { db.commitRetaining(); });
+        const vc::store::SchemaState state = vc::store::readSchemaState(db);
+        vc::store::runUpgrade(db, &state);
         db.commitRetaining();
     });
 }

@@ -251,8 +251,8 @@ void TFormSeriTanim::deleteCoversOf(const QVariant &seriId) {
     const int id = seriId.toString().toInt(&ok);
     if (!ok)
         return;
-    if (!DM->ExecQuery(QStringLiteral("DELETE FROM KAPAK WHERE SERIID = %1").arg(id)))
-        throw vc::Error(QStringLiteral("Silinen serinin kapakları silinemedi."));
+    // A series without covers deletes none; a refusal of the database is thrown.
+    DM->ExecQuery(QStringLiteral("DELETE FROM KAPAK WHERE SERIID = %1").arg(id));
     if (DM->T_Kapak->isActive() && !DM->T_Kapak->isEditing())
         DM->T_Kapak->refresh();
 }

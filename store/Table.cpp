@@ -143,7 +143,7 @@ void Table::open() {
     }
     if (!m_db.isAttached())
         throw vc::Error(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
-                                                 : m_inactiveReason);
+                                                   : m_inactiveReason);
     beginReset();
     readRows(kFirst - 1);
     m_current = m_rows.empty() ? -1 : 0;
@@ -225,8 +225,8 @@ void Table::setInactiveReason(const QString &reason) {
 void Table::requireActive() const {
     if (!isActive())
         throw vc::Error(m_inactiveReason.isEmpty()
-                          ? QStringLiteral("%1 açık değil.").arg(objectName())
-                          : m_inactiveReason);
+                            ? QStringLiteral("%1 açık değil.").arg(objectName())
+                            : m_inactiveReason);
 }
 
 void Table::requireBrowse() {
@@ -264,8 +264,6 @@ void Table::fetchMore(int count) {
             r.dbKey = m_stmt->value(0).toByteArray();
         batch.push_back(std::move(r));
     }
-    if (m_fetchedAll)
-        m_stmt->close();
     if (!batch.empty()) {
         const int first = int(m_rows.size());
         if (!m_resetting)
@@ -276,7 +274,9 @@ void Table::fetchMore(int count) {
             emit rowsInserted();
     }
     if (failure)
-        throw *failure;
+        throw *failure; // the broken cursor is released with its statement
+    if (m_fetchedAll)
+        m_stmt->close();
 }
 
 void Table::fetchTo(int index) {
@@ -536,10 +536,10 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
         QString t = v.toString();
         if (c.length > 0 && t.size() > c.length)
             throw vc::Error(QStringLiteral("Metin çok uzun: %1 alanına en fazla %2 karakter "
-                                         "yazılabilir (%3 karakter girildi).")
-                              .arg(c.name)
-                              .arg(c.length)
-                              .arg(t.size()));
+                                           "yazılabilir (%3 karakter girildi).")
+                                .arg(c.name)
+                                .arg(c.length)
+                                .arg(t.size()));
         return t;
     }
     case ColumnType::SmallInt:
@@ -558,7 +558,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
         }
         if (!ok)
             throw vc::Error(QStringLiteral("'%1' geçerli bir tamsayı değil (%2 alanı).")
-                              .arg(v.toString(), c.name));
+                                .arg(v.toString(), c.name));
         const qint64 lo = c.type == ColumnType::SmallInt  ? -32768
                           : c.type == ColumnType::Integer ? qint64(INT32_MIN)
                                                           : INT64_MIN;
@@ -567,11 +567,11 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
                                                           : INT64_MAX;
         if (n < lo || n > hi)
             throw vc::Error(QStringLiteral("%1 değeri %2 alanı için izin verilen aralığın "
-                                         "dışında (%3 .. %4).")
-                              .arg(n)
-                              .arg(c.name)
-                              .arg(lo)
-                              .arg(hi));
+                                           "dışında (%3 .. %4).")
+                                .arg(n)
+                                .arg(c.name)
+                                .arg(lo)
+                                .arg(hi));
         if (c.type == ColumnType::BigInt)
             return QVariant::fromValue<qint64>(n);
         return int(n);
@@ -588,7 +588,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
         }
         if (!ok || !std::isfinite(d))
             throw vc::Error(QStringLiteral("'%1' geçerli bir sayı değil (%2 alanı).")
-                              .arg(v.toString(), c.name));
+                                .arg(v.toString(), c.name));
         return d;
     }
     case ColumnType::Date:
@@ -609,7 +609,7 @@ QVariant Table::convert(const ColumnInfo &c, const QVariant &v) const {
         }
         if (!d.isValid())
             throw vc::Error(QStringLiteral("'%1' geçerli bir tarih değil (%2 alanı).")
-                              .arg(v.toString(), c.name));
+                                .arg(v.toString(), c.name));
         return d;
     }
     default:
