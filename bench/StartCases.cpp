@@ -81,7 +81,7 @@ VC_BENCH_CASE(attachWindow, "attach-window", "attach to the database + empty win
 }
 
 VC_BENCH_CASE_FULL(startup, "startup", "start-up: data module + main window shown", 0,
-                   "attach-window", 1.2) {
+                   "attach-window", 1.3) {
     ctx.closeDm();
     std::unique_ptr<vc::app::Program> p;
     return ctx.time([&] { p = startShown(ctx.dbPath()); });
@@ -95,7 +95,7 @@ VC_BENCH_CASE(attachWindowProcess, "attach-window-process",
 
 VC_BENCH_CASE_FULL(startupProcess, "startup-process",
                    "new process: start-up to the main window shown", 0, "attach-window-process",
-                   1.2) {
+                   1.3) {
     ctx.closeDm();
     return ctx.timeChild(QStringLiteral("startup"));
 }

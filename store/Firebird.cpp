@@ -414,9 +414,13 @@ Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql) {
 }
 
 Statement::~Statement() {
-    // A destructor cannot report: a failure is logged, and the owners release the objects.
+    // A destructor cannot report: failures are logged, and the owners release the objects.
     try {
         close();
+    } catch (const vc::Error &e) {
+        qWarning("cursor not closed: %s", e.what());
+    }
+    try {
         if (m_stmt) {
             call(m_db.m_path, [&](ThrowStatusWrapper *st) { m_stmt->free(st); });
             (void)m_stmt.release(); // free released it

@@ -222,6 +222,11 @@ void Table::setInactiveReason(const QString &reason) {
 }
 
 void Table::requireActive() const {
+    if (m_deferredFailure) {
+        const vc::Error e = *m_deferredFailure;
+        m_deferredFailure.reset();
+        throw e;
+    }
     if (!isActive())
         throw vc::Error(m_inactiveReason.isEmpty()
                             ? QStringLiteral("%1 açık değil.").arg(objectName())

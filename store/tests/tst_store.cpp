@@ -64,6 +64,7 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void upgradeFailureIsReported();
+    void gridFetchFailureReportedLater();
 };
 
 void TestStore::upgradeOfOldFile() {
@@ -699,6 +700,30 @@ void TestStore::upgradeFailureIsReported() {
     QVERIFY(!dm.IsOpen());
     QVERIFY2(dm.OpenError().contains(QStringLiteral("SERI")), qPrintable(dm.OpenError()));
     QVERIFY(!dm.T_Cari->isActive());
+}
+
+void TestStore::gridFetchFailureReportedLater() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QStringList rows;
+    for (int i = 1; i <= 500; ++i)
+        rows << QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (%1, 'C%1')").arg(i);
+    execOn(t.path(), rows);
+    TDM dm(t.path());
+    QVERIFY(dm.DS_Cari->canFetchMore(QModelIndex()));
+    const int before = dm.T_Cari->fetchedCount();
+    // The cursor ends with its transaction: the grid's next fetch fails.
+    dm.db().commit();
+    dm.db().startTransaction();
+    dm.DS_Cari->fetchMore(QModelIndex()); // never throws into the view
+    QCOMPARE(dm.T_Cari->fetchedCount(), before);
+    QVERIFY(!dm.DS_Cari->canFetchMore(QModelIndex()));
+    // The next operation on the table reports it, once.
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cari->next());
+    dm.T_Cari->next();
+    QCOMPARE(dm.T_Cari->recNo(), 2);
+    dm.T_Cari->refresh();
+    QCOMPARE(dm.T_Cari->recordCount(), 500);
 }
 
 QTEST_GUILESS_MAIN(TestStore)
