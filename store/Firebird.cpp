@@ -197,10 +197,6 @@ struct DisposeClientObject {
 
 } // namespace
 
-IMaster *clientMaster() {
-    return master();
-}
-
 void setClientMaster(IMaster *m) {
     g_master = m;
 }

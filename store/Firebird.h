@@ -35,14 +35,13 @@ struct ReleaseClientObject {
 };
 template <typename T> using ClientRef = std::unique_ptr<T, ReleaseClientObject>;
 
-// The client's master interface, through which this layer obtains every status, the provider
-// and the metadata builders. A test may put a counting wrapper in front of it before the first
-// client call.
-Firebird::IMaster *clientMaster();
+// Replaces the client's master interface, through which this layer obtains every status, the
+// provider and the metadata builders: a test puts a counting wrapper in front of it.
 void setClientMaster(Firebird::IMaster *master);
 
-// The client's failures are thrown as vc::Error (core/Error.h): the client's own text as the
-// message, Turkish explanations where the program knows one.
+// The client's failures are thrown as vc::Error (core/Error.h): the engine's text, or for the
+// cases a user can act on (a damaged file or no database, a missing file, a file in use) a
+// Turkish text with the engine's words as the detail.
 
 // Column types as the program sees them.
 enum class ColumnType {
