@@ -209,7 +209,12 @@ void Table::insert() {
     m_buffer = QVector<QVariant>(int(m_fields.size()));
     m_modified.assign(m_fields.size(), false);
     setState(TableState::Insert);
-    emit newRecord();
+    try {
+        emit newRecord(); // fills the key; a failure there leaves no half-made row
+    } catch (const vc::Error &) {
+        cancel();
+        throw;
+    }
     for (Table *d : m_details)
         d->masterScrolled();
     emit afterScroll();

@@ -65,6 +65,7 @@ private slots:
     void damagedFile();
     void upgradeFailureIsReported();
     void gridFetchFailureReportedLater();
+    void newRecordFailureCancelsInsert();
 };
 
 void TestStore::upgradeOfOldFile() {
@@ -724,6 +725,23 @@ void TestStore::gridFetchFailureReportedLater() {
     QCOMPARE(dm.T_Cari->recNo(), 2);
     dm.T_Cari->refresh();
     QCOMPARE(dm.T_Cari->recordCount(), 500);
+}
+
+void TestStore::newRecordFailureCancelsInsert() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')")});
+    TDM dm(t.path());
+    // The key of a new row cannot be read (the new-record handler fails).
+    auto failing = connect(dm.T_Cari, &Table::newRecord, this,
+                           [] { throw vc::Error(QStringLiteral("anahtar okunamadı")); });
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cari->append());
+    QVERIFY(dm.T_Cari->state() == TableState::Browse);
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("A"));
+    disconnect(failing);
+    dm.T_Cari->append();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 2);
+    dm.T_Cari->cancel();
 }
 
 QTEST_GUILESS_MAIN(TestStore)
