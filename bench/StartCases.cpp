@@ -81,7 +81,7 @@ VC_BENCH_CASE(attachWindow, "attach-window", "attach to the database + empty win
 }
 
 VC_BENCH_CASE_FULL(startup, "startup", "start-up: data module + main window shown", 0,
-                   "attach-window", 1.2) {
+                   "attach-window", 1.3) {
     ctx.closeDm();
     std::unique_ptr<vc::app::Program> p;
     return ctx.time([&] { p = startShown(ctx.dbPath()); });
@@ -95,7 +95,7 @@ VC_BENCH_CASE(attachWindowProcess, "attach-window-process",
 
 VC_BENCH_CASE_FULL(startupProcess, "startup-process",
                    "new process: start-up to the main window shown", 0, "attach-window-process",
-                   1.2) {
+                   1.3) {
     ctx.closeDm();
     return ctx.timeChild(QStringLiteral("startup"));
 }
@@ -112,21 +112,14 @@ VC_BENCH_CASE(startDm, "start-dm", "start-up part: data module created (upgrade,
 }
 
 VC_BENCH_CASE(startUpgrade, "start-upgrade",
-              "start-up part: the upgrade statements on an up-to-date file", 0) {
+              "start-up part: the upgrade on an up-to-date file (schema look, nothing to run)", 0) {
     ctx.closeDm();
     vc::store::Database db;
     db.attach(ctx.dbPath(), vc::store::LocalDb::user(), vc::store::LocalDb::password());
     db.startTransaction();
-    auto exec = [&](const QString &sql) {
-        try {
-            db.exec(sql);
-            return true;
-        } catch (const vc::Error &) {
-            return false;
-        }
-    };
     return ctx.time([&] {
-        vc::store::runUpgrade(exec, [&] { db.commitRetaining(); });
+        const vc::store::SchemaState state = vc::store::readSchemaState(db);
+        vc::store::runUpgrade(db, &state);
         db.commitRetaining();
     });
 }

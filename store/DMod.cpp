@@ -2,9 +2,6 @@
 
 #include "store/Schema.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace vc::store {
 
 TDM *DM = nullptr;
@@ -18,21 +15,6 @@ QStringList TDM::ContaliDefault() {
         QStringLiteral("4+22+4 TEMP MAVİ + TEMP DC"),
         QStringLiteral("4+22+4 TEMP YEŞİL + TEMP DC"),
     };
-}
-
-QString describeOpenError(const QString &path, const QString &clientText) {
-    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (clientText.contains(QStringLiteral("already opened with engine instance")) ||
-        clientText.contains(QStringLiteral("lock time-out")))
-        return QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor: %1\n"
-                              "Program bu veri klasöründe zaten çalışıyor olabilir.\n\n%2")
-            .arg(full, clientText);
-    if (clientText.contains(QStringLiteral("not a valid database")) ||
-        clientText.contains(QStringLiteral("unsupported on-disk structure")) ||
-        clientText.contains(QStringLiteral("File size is less than expected")))
-        return QStringLiteral("%1 bir veritabanı dosyası değil ya da bozuk.\n\n%2")
-            .arg(full, clientText);
-    return clientText;
 }
 
 TDM::TDM(const QString &path, QObject *parent) : QObject(parent), IBTr(m_db) {
@@ -113,29 +95,27 @@ TDM::TDM(const QString &path, QObject *parent) : QObject(parent), IBTr(m_db) {
 }
 
 void TDM::creationSequence(const QString &path) {
+    auto fail = [this](const vc::Error &e) {
+        m_openError = e.message();
+        for (Table *t : findChildren<Table *>())
+            t->setInactiveReason(m_openError);
+    };
     try {
         m_db.attach(path, LocalDb::user(), LocalDb::password());
         m_db.startTransaction();
     } catch (const vc::Error &e) {
-        m_openError = describeOpenError(path, e.message());
+        fail(e);
         try {
             m_db.detach();
-        } catch (const vc::Error &) {
+        } catch (const vc::Error &e2) {
+            qWarning("detach after a failed open: %s", e2.what());
         }
-        for (Table *t : findChildren<Table *>())
-            t->setInactiveReason(m_openError);
         return;
     }
     try {
-        // Only the statements a database still lacks are run; the others would fail silently.
-        SchemaState state;
-        try {
-            state = readSchemaState(m_db);
-        } catch (const vc::Error &) {
-            state = SchemaState(); // run every statement, as without the check
-        }
-        runUpgrade([this](const QString &sql) { return ExecQuery(sql); },
-                   [this] { IBTr.CommitRetaining(); }, &state);
+        // One look at the system tables, then only the statements the file still lacks.
+        const SchemaState state = readSchemaState(m_db);
+        runUpgrade(m_db, &state);
         IBTr.CommitRetaining();
 
         T_Ayar->open();
@@ -151,9 +131,7 @@ void TDM::creationSequence(const QString &path) {
             if (!t->isActive())
                 t->open();
     } catch (const vc::Error &e) {
-        m_openError = e.message();
-        for (Table *t : findChildren<Table *>())
-            t->setInactiveReason(m_openError);
+        fail(e);
     }
 }
 
@@ -170,40 +148,42 @@ TDM::~TDM() {
         if (m_db.inTransaction())
             m_db.commit();
         m_db.detach();
-    } catch (const vc::Error &) {
+    } catch (const vc::Error &e) {
+        // A destructor cannot report; the connection's owner releases what is left.
+        qWarning("closing the database failed: %s", e.what());
     }
     if (DM == this)
         DM = nullptr;
 }
 
-QString TDM::ExecSQL(const QString &sql) {
-    m_ds.reset();
-    try {
-        m_ds = std::make_unique<Statement>(m_db, sql);
-        m_ds->open();
-        if (!m_ds->fetch())
-            return {};
-        const QVariant v = m_ds->value(0);
-        if (!v.isValid() || v.isNull())
-            return {};
-        if (v.typeId() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'g', 15);
-        return v.toString();
-    } catch (const vc::Error &) {
-        m_ds.reset();
-        return {};
-    }
+void TDM::requireOpen() const {
+    if (!m_db.isAttached())
+        throw vc::Error(m_openError.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
+                                              : m_openError);
 }
 
-bool TDM::ExecQuery(const QString &sql) {
+QString TDM::ExecSQL(const QString &sql) {
+    m_ds.reset();
+    requireOpen();
+    auto ds = std::make_unique<Statement>(m_db, sql);
+    ds->open();
+    m_ds = std::move(ds); // kept only when it opened
+    if (!m_ds->fetch())
+        return {};
+    const QVariant v = m_ds->value(0);
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+int TDM::ExecQuery(const QString &sql) {
     m_q.reset();
-    try {
-        m_q = std::make_unique<Statement>(m_db, sql);
-        m_q->execute();
-        return true;
-    } catch (const vc::Error &) {
-        return false;
-    }
+    requireOpen();
+    m_q = std::make_unique<Statement>(m_db, sql);
+    m_q->execute();
+    return int(m_q->affectedRows());
 }
 
 void TDM::T_CariNewRecord() {

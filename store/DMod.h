@@ -33,19 +33,20 @@ class TDM : public QObject {
 public:
     // Runs the creation sequence on the database file at path: connect, upgrade, the CONTALI
     // default, open the tables. Never throws: when the database cannot be opened, OpenError()
-    // holds the client's text, the tables stay closed and every later data operation reports
-    // that text.
+    // holds what the user is told (in Turkish, with the engine's text as the detail), the
+    // tables stay closed and every later data operation reports that text.
     explicit TDM(const QString &path = QStringLiteral("DATA.GDB"), QObject *parent = nullptr);
     ~TDM() override;
 
     bool IsOpen() const { return m_openError.isEmpty(); }
     QString OpenError() const { return m_openError; }
 
-    // First column of the first row as text; "" when there is no row, the value is NULL or the
-    // statement fails. DS stays open on the result.
+    // First column of the first row as text; "" when there is no row or the value is NULL.
+    // DS stays open on the result. A statement the database refuses throws vc::Error.
     QString ExecSQL(const QString &sql);
-    // Runs a statement without rows; false when the database refuses it. Never commits.
-    bool ExecQuery(const QString &sql);
+    // Runs a statement without rows and returns the number of rows it inserted, changed or
+    // deleted; a statement the database refuses throws vc::Error. Never commits.
+    int ExecQuery(const QString &sql);
 
     Database &db() { return m_db; }
     Transaction IBTr;
@@ -68,6 +69,7 @@ public:
 
 private:
     void creationSequence(const QString &path);
+    void requireOpen() const;
     void T_CariNewRecord();
     void T_BalkonNewRecord();
     void T_CepheNewRecord();
@@ -81,9 +83,5 @@ private:
 
 // The one data module of the program (null while none exists).
 extern TDM *DM;
-
-// Turns a client error text into what the user is shown (the client's own text, with a
-// clear explanation for the cases a user can act on).
-QString describeOpenError(const QString &path, const QString &clientText);
 
 } // namespace vc::store

@@ -100,7 +100,8 @@ void DataSource::fetchMore(const QModelIndex &parent) {
     // the view. The rows fetched so far stay; the next operation on the table reports it.
     try {
         m_table->fetchMore(200);
-    } catch (const vc::Error &) {
+    } catch (const vc::Error &e) {
+        m_table->deferFailure(e);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTime>
+#include <algorithm>
 #include <cstring>
 #include <firebird/Interface.h>
 #include <ibase.h>
@@ -15,33 +16,34 @@ namespace vc::store {
 
 namespace {
 
+IMaster *g_master = nullptr;
+
 IMaster *master() {
-    static IMaster *m = fb_get_master_interface();
-    return m;
+    if (!g_master)
+        g_master = fb_get_master_interface();
+    return g_master;
 }
 
-QString statusText(IStatus *status) {
+QString statusText(const IStatus *status) {
     char buf[2048];
-    const unsigned n = master()->getUtilInterface()->formatStatus(buf, sizeof buf, status);
+    const unsigned n =
+        master()->getUtilInterface()->formatStatus(buf, sizeof buf, const_cast<IStatus *>(status));
     QString text = QString::fromUtf8(buf, int(qMin<unsigned>(n, sizeof buf)));
     return text.trimmed();
 }
 
-// Runs a client call; turns the client's exception into a vc::Error with its text.
-template <typename F> auto call(F &&f) {
-    ThrowStatusWrapper status(master()->getStatus());
-    try {
-        return f(&status);
-    } catch (const FbException &e) {
-        const QString text = statusText(e.getStatus());
-        status.dispose();
-        throw vc::Error(text);
-    }
-}
+// The one way this layer holds a status object: obtained from the client when a call begins,
+// disposed when it ends, however it ends.
+class Status {
+public:
+    Status() : m_wrapper(master()->getStatus()) {}
+    ~Status() { m_wrapper.dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
+    ThrowStatusWrapper *get() { return &m_wrapper; }
 
-struct StatusHolder {
-    ThrowStatusWrapper status{master()->getStatus()};
-    ~StatusHolder() { status.dispose(); }
+private:
+    ThrowStatusWrapper m_wrapper;
 };
 
 constexpr unsigned kCharsetOctets = 1;
@@ -102,7 +104,102 @@ QString paramText(const QVariant &v) {
     }
 }
 
+// The engine's error codes in a failed call's status, outermost first.
+std::vector<intptr_t> errorCodes(const IStatus *status) {
+    std::vector<intptr_t> codes;
+    const intptr_t *v = const_cast<IStatus *>(status)->getErrors();
+    while (v && *v != isc_arg_end) {
+        const intptr_t kind = *v++;
+        if (kind == isc_arg_gds)
+            codes.push_back(*v++);
+        else if (kind == isc_arg_cstring)
+            v += 2;
+        else
+            ++v;
+    }
+    return codes;
+}
+
+bool hasCode(const std::vector<intptr_t> &codes, std::initializer_list<intptr_t> wanted) {
+    return std::any_of(codes.begin(), codes.end(), [&](intptr_t c) {
+        return std::find(wanted.begin(), wanted.end(), c) != wanted.end();
+    });
+}
+
+QString nativePath(const QString &path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether the engine failed because the file is damaged or is no database. A character set
+// missing when attaching means the file's own catalogue is damaged (the connection asks for
+// UTF8, which every database defines); in a statement it is the statement's error.
+bool isDamage(const std::vector<intptr_t> &codes, bool attaching) {
+    if (attaching && hasCode(codes, {isc_charset_not_found}))
+        return true;
+    return hasCode(codes, {isc_bad_db_format, isc_wrong_ods, isc_badodsver, isc_db_corrupt,
+                           isc_bug_check, isc_bad_checksum, isc_page_type_err, isc_badpagtyp,
+                           isc_no_crypt_plugin, isc_decrypt_error});
+}
+
+vc::Error damagedFile(const QString &path, const QString &engineText) {
+    return vc::Error(QStringLiteral("Veritabanı dosyası bozuk ya da bir veritabanı dosyası değil:\n"
+                                    "%1\n\nProgram bu dosyayı açamıyor. Verileri yedekten geri "
+                                    "yüklemek için programı kapatın, bozuk dosyayı silmeden "
+                                    "başka bir yere taşıyın, son yedek kopyayı bu klasöre %2 "
+                                    "adıyla kopyalayın ve programı yeniden başlatın.")
+                         .arg(nativePath(path), QFileInfo(path).fileName()),
+                     engineText);
+}
+
+// What the user reads when a database file cannot be opened; the engine's text is the detail.
+vc::Error openFailure(const QString &path, const IStatus *status, bool creating) {
+    const QString engine = statusText(status);
+    const std::vector<intptr_t> codes = errorCodes(status);
+    if (hasCode(codes, {isc_lock_timeout}) ||
+        engine.contains(QStringLiteral("already opened with engine instance")))
+        return vc::Error(QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor: %1\n"
+                                        "Program bu veri klasöründe zaten çalışıyor olabilir.")
+                             .arg(nativePath(path)),
+                         engine);
+    // A file that opens but cannot be read as a database (too short, empty) is damaged too.
+    const bool unreadable = !creating && QFileInfo::exists(path) &&
+                            hasCode(codes, {isc_io_error}) && !hasCode(codes, {isc_io_open_err});
+    if (isDamage(codes, true) || unreadable)
+        return damagedFile(path, engine);
+    if (!creating && !QFileInfo::exists(path))
+        return vc::Error(QStringLiteral("Veritabanı dosyası bulunamadı: %1\n\nVeri klasörünü "
+                                        "denetleyin; bir yedeğiniz varsa onu bu klasöre %2 "
+                                        "adıyla kopyalayın.")
+                             .arg(nativePath(path), QFileInfo(path).fileName()),
+                         engine);
+    return vc::Error(engine);
+}
+
+// Runs client calls with one status; turns the client's exception into a vc::Error: the
+// engine's text, or for a damaged file (path: the database the call works on) what the user
+// can do about it with the engine's text as the detail.
+template <typename F> auto call(const QString &path, F &&f) {
+    Status status;
+    try {
+        return f(status.get());
+    } catch (const FbException &e) {
+        const QString engine = statusText(e.getStatus());
+        if (!path.isEmpty() && isDamage(errorCodes(e.getStatus()), false))
+            throw damagedFile(path, engine);
+        throw vc::Error(engine);
+    }
+}
+
+// Owns a disposable client object (a parameter block builder).
+struct DisposeClientObject {
+    template <typename T> void operator()(T *object) const { object->dispose(); }
+};
+
 } // namespace
+
+void setClientMaster(IMaster *m) {
+    g_master = m;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Database
@@ -110,18 +207,23 @@ QString paramText(const QVariant &v) {
 Database::Database() = default;
 
 Database::~Database() {
+    // A destructor cannot report: what fails here is logged, and the client objects are
+    // released by their owners all the same.
     try {
         if (m_tra)
             commit();
-    } catch (const vc::Error &) {
+    } catch (const vc::Error &e) {
+        qWarning("commit at close failed: %s", e.what());
         try {
             rollback();
-        } catch (const vc::Error &) {
+        } catch (const vc::Error &e2) {
+            qWarning("rollback at close failed: %s", e2.what());
         }
     }
     try {
         detach();
-    } catch (const vc::Error &) {
+    } catch (const vc::Error &e) {
+        qWarning("detach failed: %s", e.what());
     }
 }
 
@@ -141,36 +243,28 @@ void Database::connect(const QString &path, const QString &user, const QString &
     if (m_att)
         detach();
     prepareEnvironment();
-    StatusHolder h;
-    IUtil *util = master()->getUtilInterface();
-    IXpbBuilder *dpb = nullptr;
+    Status status;
+    ThrowStatusWrapper *st = status.get();
     try {
-        dpb = util->getXpbBuilder(&h.status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&h.status, isc_dpb_user_name, user.toUtf8().constData());
-        dpb->insertString(&h.status, isc_dpb_password, password.toUtf8().constData());
-        dpb->insertString(&h.status, isc_dpb_lc_ctype, "UTF8");
+        std::unique_ptr<IXpbBuilder, DisposeClientObject> dpb(
+            master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0));
+        dpb->insertString(st, isc_dpb_user_name, user.toUtf8().constData());
+        dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
         if (createIt) {
-            dpb->insertString(&h.status, isc_dpb_set_db_charset, "WIN1254");
-            dpb->insertInt(&h.status, isc_dpb_page_size, 8192);
-            dpb->insertInt(&h.status, isc_dpb_sql_dialect, 3);
+            dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
+            dpb->insertInt(st, isc_dpb_page_size, 8192);
+            dpb->insertInt(st, isc_dpb_sql_dialect, 3);
         }
         const QByteArray file = QFile::encodeName(path);
-        IProvider *prov = master()->getDispatcher();
-        if (createIt)
-            m_att =
-                prov->createDatabase(&h.status, file.constData(), dpb->getBufferLength(&h.status),
-                                     dpb->getBuffer(&h.status));
-        else
-            m_att =
-                prov->attachDatabase(&h.status, file.constData(), dpb->getBufferLength(&h.status),
-                                     dpb->getBuffer(&h.status));
-        prov->release();
-        dpb->dispose();
+        const ClientRef<IProvider> provider(master()->getDispatcher());
+        const unsigned length = dpb->getBufferLength(st);
+        const unsigned char *buffer = dpb->getBuffer(st);
+        m_path = path;
+        m_att.reset(createIt ? provider->createDatabase(st, file.constData(), length, buffer)
+                             : provider->attachDatabase(st, file.constData(), length, buffer));
     } catch (const FbException &e) {
-        const QString text = statusText(e.getStatus());
-        if (dpb)
-            dpb->dispose();
-        throw vc::Error(text);
+        throw openFailure(path, e.getStatus(), createIt);
     }
 }
 
@@ -183,28 +277,20 @@ void Database::create(const QString &path, const QString &user, const QString &p
 }
 
 void Database::detach() {
-    if (m_tra) {
-        m_tra->release();
-        m_tra = nullptr;
-    }
+    // A transaction still open is rolled back first: the engine refuses to detach with one.
+    if (m_tra)
+        rollback();
     if (!m_att)
         return;
-    IAttachment *att = m_att;
-    m_att = nullptr;
-    StatusHolder h;
-    try {
-        att->detach(&h.status);
-    } catch (const FbException &e) {
-        const QString text = statusText(e.getStatus());
-        att->release();
-        throw vc::Error(text);
-    }
+    ClientRef<IAttachment> att = std::move(m_att);
+    call(m_path, [&](ThrowStatusWrapper *st) { att->detach(st); });
+    (void)att.release(); // detach released it
 }
 
 ITransaction *Database::transaction() const {
     if (!m_tra)
         throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
-    return m_tra;
+    return m_tra.get();
 }
 
 void Database::startTransaction() {
@@ -214,30 +300,57 @@ void Database::startTransaction() {
         return;
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
-    m_tra =
-        call([&](ThrowStatusWrapper *st) { return m_att->startTransaction(st, sizeof tpb, tpb); });
+    m_tra.reset(call(m_path, [&](ThrowStatusWrapper *st) {
+        return m_att->startTransaction(st, sizeof tpb, tpb);
+    }));
 }
 
 void Database::commit() {
     if (!m_tra)
         return;
-    call([&](ThrowStatusWrapper *st) { m_tra->commit(st); });
-    m_tra = nullptr;
+    call(m_path, [&](ThrowStatusWrapper *st) { m_tra->commit(st); });
+    (void)m_tra.release(); // commit released it
 }
 
 void Database::commitRetaining() {
-    call([&](ThrowStatusWrapper *st) { transaction()->commitRetaining(st); });
+    call(m_path, [&](ThrowStatusWrapper *st) { transaction()->commitRetaining(st); });
 }
 
 void Database::rollback() {
     if (!m_tra)
         return;
-    call([&](ThrowStatusWrapper *st) { m_tra->rollback(st); });
-    m_tra = nullptr;
+    call(m_path, [&](ThrowStatusWrapper *st) { m_tra->rollback(st); });
+    (void)m_tra.release(); // rollback released it
 }
 
 void Database::rollbackRetaining() {
-    call([&](ThrowStatusWrapper *st) { transaction()->rollbackRetaining(st); });
+    call(m_path, [&](ThrowStatusWrapper *st) { transaction()->rollbackRetaining(st); });
+}
+
+bool Database::execSchemaChange(const QString &sql) {
+    if (!m_att)
+        throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
+    const QByteArray text = sql.toUtf8();
+    Status status;
+    try {
+        m_att->execute(status.get(), transaction(), unsigned(text.size()), text.constData(), 3,
+                       nullptr, nullptr, nullptr, nullptr);
+        return true;
+    } catch (const FbException &e) {
+        const std::vector<intptr_t> codes = errorCodes(e.getStatus());
+        const QString engine = statusText(e.getStatus());
+        // The only refusals passed over: CREATE TABLE of a table that exists, and ADD of a
+        // column the table has (the engine reports a duplicate in its list of columns).
+        const bool exists = hasCode(codes, {isc_no_meta_update}) &&
+                            (hasCode(codes, {isc_dyn_dup_table}) ||
+                             (hasCode(codes, {isc_unique_key_violation}) &&
+                              engine.contains(QLatin1String("RDB$RELATION_FIELDS"))));
+        if (exists)
+            return false;
+        if (isDamage(codes, false))
+            throw damagedFile(m_path, engine);
+        throw vc::Error(engine);
+    }
 }
 
 void Database::exec(const QString &sql, const QVariantList &params) {
@@ -253,17 +366,16 @@ Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql) {
     if (!db.attachment())
         throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
     const QByteArray text = sql.toUtf8();
-    call([&](ThrowStatusWrapper *st) {
-        m_stmt = db.attachment()->prepare(st, db.transaction(), text.size(), text.constData(), 3,
-                                          IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata *in = m_stmt->getInputMetadata(st);
+    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+        m_stmt.reset(db.attachment()->prepare(st, db.transaction(), text.size(), text.constData(),
+                                              3, IStatement::PREPARE_PREFETCH_METADATA));
+        const ClientRef<IMessageMetadata> in(m_stmt->getInputMetadata(st));
         m_paramCount = int(in->getCount(st));
-        in->release();
-        IMessageMetadata *out = m_stmt->getOutputMetadata(st);
+        m_outMeta.reset(m_stmt->getOutputMetadata(st));
+        IMessageMetadata *out = m_outMeta.get();
         const unsigned n = out->getCount(st);
         // Text columns come in the connection's character set (UTF-8); keep everything else
         // in its native form.
-        m_outMeta = out;
         m_outBuffer.assign(out->getMessageLength(st), 0);
         m_columns.resize(n);
         m_offsets.resize(n);
@@ -298,18 +410,20 @@ Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql) {
 }
 
 Statement::~Statement() {
-    close();
-    StatusHolder h;
+    // A destructor cannot report: failures are logged, and the owners release the objects.
     try {
-        if (m_stmt)
-            m_stmt->free(&h.status);
-    } catch (const FbException &) {
-        m_stmt->release();
+        close();
+    } catch (const vc::Error &e) {
+        qWarning("cursor not closed: %s", e.what());
     }
-    if (m_outMeta)
-        m_outMeta->release();
-    if (m_inMeta)
-        m_inMeta->release();
+    try {
+        if (m_stmt) {
+            call(m_db.m_path, [&](ThrowStatusWrapper *st) { m_stmt->free(st); });
+            (void)m_stmt.release(); // free released it
+        }
+    } catch (const vc::Error &e) {
+        qWarning("statement not freed: %s", e.what());
+    }
 }
 
 void Statement::bind(int index, const QVariant &value) {
@@ -321,18 +435,15 @@ void Statement::bind(int index, const QVariant &value) {
 void Statement::bindAll(const QVariantList &values) {
     if (values.size() != m_paramCount)
         throw vc::Error(QStringLiteral("Parametre sayısı uyuşmuyor (%1 yerine %2).")
-                          .arg(m_paramCount)
-                          .arg(values.size()));
+                            .arg(m_paramCount)
+                            .arg(values.size()));
     for (int i = 0; i < values.size(); ++i)
         m_params[i] = values[i];
 }
 
 // Every parameter is sent as a UTF-8 VARCHAR of the value's own length.
 void Statement::prepareInput() {
-    if (m_inMeta) {
-        m_inMeta->release();
-        m_inMeta = nullptr;
-    }
+    m_inMeta.reset();
     if (m_paramCount == 0)
         return;
     std::vector<QByteArray> texts(m_paramCount);
@@ -349,8 +460,9 @@ void Statement::prepareInput() {
         nulls[i] = s.isEmpty();
         texts[i] = s.toUtf8();
     }
-    call([&](ThrowStatusWrapper *st) {
-        IMetadataBuilder *b = master()->getMetadataBuilder(st, unsigned(m_paramCount));
+    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+        const ClientRef<IMetadataBuilder> b(
+            master()->getMetadataBuilder(st, unsigned(m_paramCount)));
         for (int i = 0; i < m_paramCount; ++i) {
             b->setType(st, i, SQL_VARYING | 1);
             b->setSubType(st, i, 0);
@@ -358,8 +470,7 @@ void Statement::prepareInput() {
             b->setCharSet(st, i, octets[i] ? kCharsetOctets : kCharsetUtf8);
             b->setLength(st, i, std::max<unsigned>(1, unsigned(texts[i].size())));
         }
-        m_inMeta = b->getMetadata(st);
-        b->release();
+        m_inMeta.reset(b->getMetadata(st));
         m_inBuffer.assign(m_inMeta->getMessageLength(st), 0);
         for (int i = 0; i < m_paramCount; ++i) {
             unsigned char *p = m_inBuffer.data() + m_inMeta->getOffset(st, i);
@@ -376,30 +487,36 @@ void Statement::prepareInput() {
 void Statement::execute() {
     close();
     prepareInput();
-    call([&](ThrowStatusWrapper *st) {
-        m_stmt->execute(st, m_db.transaction(), m_inMeta,
+    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+        m_stmt->execute(st, m_db.transaction(), m_inMeta.get(),
                         m_paramCount ? m_inBuffer.data() : nullptr,
-                        m_columns.empty() ? nullptr : m_outMeta,
+                        m_columns.empty() ? nullptr : m_outMeta.get(),
                         m_columns.empty() ? nullptr : m_outBuffer.data());
     });
     if (!m_columns.empty())
         decodeRow();
 }
 
+qint64 Statement::affectedRows() {
+    return qint64(
+        call(m_db.m_path, [&](ThrowStatusWrapper *st) { return m_stmt->getAffectedRecords(st); }));
+}
+
 void Statement::open() {
     close();
     prepareInput();
-    m_cursor = call([&](ThrowStatusWrapper *st) {
-        return m_stmt->openCursor(st, m_db.transaction(), m_inMeta,
-                                  m_paramCount ? m_inBuffer.data() : nullptr, m_outMeta, 0);
-    });
+    m_cursor.reset(call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+        return m_stmt->openCursor(st, m_db.transaction(), m_inMeta.get(),
+                                  m_paramCount ? m_inBuffer.data() : nullptr, m_outMeta.get(), 0);
+    }));
 }
 
 bool Statement::fetch() {
     if (!m_cursor)
         return false;
-    const int rc =
-        call([&](ThrowStatusWrapper *st) { return m_cursor->fetchNext(st, m_outBuffer.data()); });
+    const int rc = call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+        return m_cursor->fetchNext(st, m_outBuffer.data());
+    });
     if (rc != IStatus::RESULT_OK)
         return false;
     decodeRow();
@@ -409,14 +526,9 @@ bool Statement::fetch() {
 void Statement::close() {
     if (!m_cursor)
         return;
-    IResultSet *c = m_cursor;
-    m_cursor = nullptr;
-    StatusHolder h;
-    try {
-        c->close(&h.status);
-    } catch (const FbException &) {
-        c->release();
-    }
+    ClientRef<IResultSet> cursor = std::move(m_cursor);
+    call(m_db.m_path, [&](ThrowStatusWrapper *st) { cursor->close(st); });
+    (void)cursor.release(); // close released it
 }
 
 int Statement::columnIndex(const QString &name) const {
@@ -533,8 +645,9 @@ void Statement::decodeRow() {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
             QByteArray data;
-            call([&](ThrowStatusWrapper *st) {
-                IBlob *blob = m_db.attachment()->openBlob(st, m_db.transaction(), &id, 0, nullptr);
+            call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+                ClientRef<IBlob> blob(
+                    m_db.attachment()->openBlob(st, m_db.transaction(), &id, 0, nullptr));
                 char chunk[16384];
                 for (;;) {
                     unsigned got = 0;
@@ -545,6 +658,7 @@ void Statement::decodeRow() {
                         break;
                 }
                 blob->close(st);
+                (void)blob.release(); // close released it
             });
             m_row[i] = m_subTypes[i] == 1 ? QVariant(QString::fromUtf8(data)) : QVariant(data);
             break;

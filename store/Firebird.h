@@ -6,16 +6,17 @@
 // Turkish code page cannot hold is refused by the server ("Cannot transliterate ...").
 #pragma once
 
+#include "core/Error.h"
 #include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include "core/Error.h"
 #include <memory>
 #include <vector>
 
 namespace Firebird {
+class IMaster;
 class IAttachment;
 class ITransaction;
 class IStatement;
@@ -25,8 +26,22 @@ class IMessageMetadata;
 
 namespace vc::store {
 
-// The client's failures are thrown as vc::Error (core/Error.h): the client's own text as the
-// message, Turkish explanations where the program knows one.
+// Owns one reference-counted client object (attachment, transaction, statement, result set,
+// blob, metadata, provider): released when the owner goes, on every path. A call that ends the
+// object itself on success (detach, commit, rollback, free, close) releases it too, so after
+// such a call the owner lets go of it without releasing (ClientRef::release()).
+struct ReleaseClientObject {
+    template <typename T> void operator()(T *object) const { object->release(); }
+};
+template <typename T> using ClientRef = std::unique_ptr<T, ReleaseClientObject>;
+
+// Replaces the client's master interface, through which this layer obtains every status, the
+// provider and the metadata builders: a test puts a counting wrapper in front of it.
+void setClientMaster(Firebird::IMaster *master);
+
+// The client's failures are thrown as vc::Error (core/Error.h): the engine's text, or for the
+// cases a user can act on (a damaged file or no database, a missing file, a file in use) a
+// Turkish text with the engine's words as the detail.
 
 // Column types as the program sees them.
 enum class ColumnType {
@@ -71,12 +86,14 @@ public:
     // Runs a statement; for a statement with output (INSERT ... RETURNING, EXECUTE PROCEDURE,
     // singleton SELECT) the returned row is available through value().
     void execute();
+    // Rows the last execute() inserted, changed or deleted.
+    qint64 affectedRows();
 
     // Opens a cursor for a SELECT; fetch() moves to the next row.
     void open();
     bool fetch();
     void close();
-    bool isOpen() const { return m_cursor != nullptr; }
+    bool isOpen() const { return bool(m_cursor); }
 
     const std::vector<ColumnInfo> &columns() const { return m_columns; }
     int columnIndex(const QString &name) const;
@@ -89,10 +106,10 @@ private:
 
     Database &m_db;
     QString m_sql;
-    Firebird::IStatement *m_stmt = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
-    Firebird::IMessageMetadata *m_outMeta = nullptr;
-    Firebird::IMessageMetadata *m_inMeta = nullptr;
+    ClientRef<Firebird::IStatement> m_stmt;
+    ClientRef<Firebird::IResultSet> m_cursor;
+    ClientRef<Firebird::IMessageMetadata> m_outMeta;
+    ClientRef<Firebird::IMessageMetadata> m_inMeta;
     std::vector<unsigned char> m_outBuffer;
     std::vector<unsigned char> m_inBuffer;
     std::vector<ColumnInfo> m_columns;
@@ -132,15 +149,20 @@ public:
 
     // Runs one statement without rows in the transaction.
     void exec(const QString &sql, const QVariantList &params = {});
+    // Runs a statement that adds a table or a column: false, and nothing changed, when the
+    // engine refuses it only because that table or column exists already; any other failure
+    // is thrown.
+    bool execSchemaChange(const QString &sql);
 
-    Firebird::IAttachment *attachment() const { return m_att; }
+    Firebird::IAttachment *attachment() const { return m_att.get(); }
     Firebird::ITransaction *transaction() const;
 
 private:
     void connect(const QString &path, const QString &user, const QString &password, bool create);
 
-    Firebird::IAttachment *m_att = nullptr;
-    Firebird::ITransaction *m_tra = nullptr;
+    QString m_path; // the file attached to, for the messages about it
+    ClientRef<Firebird::IAttachment> m_att;
+    ClientRef<Firebird::ITransaction> m_tra;
     friend class Statement;
 };
 

@@ -76,16 +76,17 @@ SchemaState readSchemaState(Database &db) {
     return state;
 }
 
-void runUpgrade(const std::function<bool(const QString &)> &execQuery,
-                const std::function<void()> &commit, const SchemaState *state) {
+void runUpgrade(Database &db, const SchemaState *state) {
     const QStringList statements = upgradeStatements();
     for (int i = 0; i < statements.size(); ++i) {
         if (state && state->applied(statements[i]))
             continue;
-        const bool ran = execQuery(statements[i]);
+        const bool ran = db.execSchemaChange(statements[i]);
         if (i == sistemNoUpgradeIndex() && ran) {
-            commit();
-            execQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 1 WHERE SISTEMNO IS NULL"));
+            // Facades stored before systems existed belong to system 1; the new column can be
+            // written once it is committed.
+            db.commitRetaining();
+            db.exec(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 1 WHERE SISTEMNO IS NULL"));
         }
     }
 }
@@ -131,16 +132,7 @@ void createDatabase(const QString &path, bool demo) {
             db.exec(sql);
         db.commitRetaining();
         if (demo) {
-            runUpgrade(
-                [&](const QString &sql) {
-                    try {
-                        db.exec(sql);
-                        return true;
-                    } catch (const vc::Error &) {
-                        return false;
-                    }
-                },
-                [&] { db.commitRetaining(); });
+            runUpgrade(db);
             db.commitRetaining();
             for (const QString &sql : splitSqlScript(resourceText(QStringLiteral("demo.sql"))))
                 db.exec(sql);
@@ -148,10 +140,12 @@ void createDatabase(const QString &path, bool demo) {
         db.commit();
         db.detach();
     } catch (const vc::Error &) {
+        // The half-made file goes; the first failure is the one reported.
         try {
             db.rollback();
             db.detach();
-        } catch (const vc::Error &) {
+        } catch (const vc::Error &e) {
+            qWarning("closing the half-made database failed: %s", e.what());
         }
         QFile::remove(path);
         throw;

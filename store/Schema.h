@@ -5,7 +5,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace vc::store {
 
@@ -18,8 +17,8 @@ struct LocalDb {
     static QString password() { return QStringLiteral("masterkey"); }
 };
 
-// The statements the start-up upgrade runs, in order. Each one fails harmlessly when its table
-// or column exists already.
+// The statements the start-up upgrade runs, in order. Each one adds a table or a column (or
+// widens one, which changes nothing when done already).
 QStringList upgradeStatements();
 
 // Index (0-based) of the statement that adds CEPHE.SISTEMNO; only when it succeeds the facades
@@ -37,11 +36,11 @@ struct SchemaState {
 };
 SchemaState readSchemaState(Database &db);
 
-// Runs the upgrade: execQuery runs one statement and says whether it ran; commit is called
-// where the sequence commits. With a schema state, statements already applied are skipped:
-// they would fail harmlessly anyway, and skipping them keeps the start quick.
-void runUpgrade(const std::function<bool(const QString &)> &execQuery,
-                const std::function<void()> &commit, const SchemaState *state = nullptr);
+// Runs the upgrade in db's transaction (committed where the sequence needs it; the caller
+// commits the rest). With a schema state, statements already applied are not run at all, which
+// keeps the start of a current file quick. A statement whose table or column exists already is
+// passed over; any other failure is thrown as vc::Error.
+void runUpgrade(Database &db, const SchemaState *state = nullptr);
 
 // Splits a script into statements: each ends with ';' at the end of a line; lines starting
 // with "--" are comments.

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     bool canFetchMore() const { return m_stmt && !m_fetchedAll; }
     void fetchMore(int count);
     void fetchAll();
+    // For callers that must not throw (a grid fetching while it lays itself out): the error
+    // is kept and thrown by the next operation that needs the table (navigation, editing).
+    void deferFailure(const vc::Error &error) { m_deferredFailure = error; }
 
     // --- editing -----------------------------------------------------------------------------
     void insert(); // new row before the current one
@@ -177,6 +181,7 @@ private:
     std::vector<bool> m_modified;
     int m_insertAt = -1;
     QString m_inactiveReason;
+    mutable std::optional<vc::Error> m_deferredFailure;
     bool m_resetting = false;
     bool m_changingRows = false;
     std::unordered_map<QString, std::unique_ptr<Statement>> m_cache;

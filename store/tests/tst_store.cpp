@@ -1,6 +1,7 @@
 // The local database layer and the data module against real database files.
 #include "store/DMod.h"
 #include "store/Schema.h"
+#include "store/tests/ClientCount.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -59,6 +60,12 @@ private slots:
     void createRefusesExistingFile();
     void demoCatalogue();
     void editModeHooks();
+    void clientObjectsReleased();
+    void damagedFile_data();
+    void damagedFile();
+    void upgradeFailureIsReported();
+    void gridFetchFailureReportedLater();
+    void newRecordFailureCancelsInsert();
 };
 
 void TestStore::upgradeOfOldFile() {
@@ -89,17 +96,24 @@ void TestStore::upgradeOfOldFile() {
                                            "AND R.RDB$FIELD_NAME = 'CEPHEID'")),
                  QStringLiteral("8")); // INTEGER
         // A facade moved to system 2 by the user.
-        QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 2")));
+        dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 2"));
     }
-    // Second start: every upgrade statement fails silently and nothing changes.
+    // Second start: nothing changes. Run again, every statement that adds a table or a column
+    // is refused by the engine and passed over as done; run as a plain statement, the refusal
+    // is an error.
     TDM dm(t.path());
     QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT SISTEMNO FROM CEPHE WHERE ID = 2")),
              QStringLiteral("2"));
     QCOMPARE(columnsOf(dm, QStringLiteral("CEPHE")).count(QStringLiteral("SISTEMNO")), 1);
     const QStringList statements = upgradeStatements();
-    for (int i = 0; i < 18; ++i)
-        QVERIFY2(!dm.ExecQuery(statements[i]), qPrintable(statements[i]));
+    for (int i = 0; i < 18; ++i) {
+        QVERIFY2(!dm.db().execSchemaChange(statements[i]), qPrintable(statements[i]));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, dm.ExecQuery(statements[i]));
+    }
+    runUpgrade(dm.db()); // without the schema state: every statement passed over
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT SISTEMNO FROM CEPHE WHERE ID = 2")),
+             QStringLiteral("2"));
 }
 
 void TestStore::upgradeOfPartlyUpgradedFile() {
@@ -208,7 +222,7 @@ void TestStore::siraNoCountsAllFacadesOfBalcony() {
                       QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO) VALUES (3, 7, 3)")});
     TDM dm(t.path());
     QVERIFY(dm.IsOpen());
-    QVERIFY(dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 3")));
+    dm.ExecQuery(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 2 WHERE ID = 3"));
     QVERIFY(dm.T_Balkon->locate(QStringLiteral("ID"), 7));
     QCOMPARE(dm.T_Cephe->recordCount(), 3);
     dm.T_Cephe->append();
@@ -227,13 +241,24 @@ void TestStore::execSqlAndExecQuery() {
     QVERIFY2(t.ok(), qPrintable(t.error()));
     TDM dm(t.path());
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT UNVAN FROM CARI WHERE ID = 99")), QString());
-    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT NOSUCH FROM CARI")), QString());
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT NULL FROM RDB$DATABASE")), QString());
+    // What the database refuses is an error, never an empty result.
+    try {
+        dm.ExecSQL(QStringLiteral("SELECT NOSUCH FROM CARI"));
+        QFAIL("a statement the database refuses gave a result");
+    } catch (const vc::Error &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("NOSUCH")), qPrintable(e.message()));
+    }
+    QVERIFY(!dm.DS());
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")),
              QStringLiteral("1"));
-    QVERIFY(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (4, 'X')")));
-    QVERIFY(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (5, 'Y')")));
-    QVERIFY(!dm.ExecQuery(QStringLiteral("INSERT INTO NOSUCH VALUES (1)")));
-    QVERIFY(!dm.ExecQuery(QStringLiteral("UPDATE CARI SET ID = 'abc'")));
+    QCOMPARE(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (4, 'X')")), 1);
+    QCOMPARE(dm.ExecQuery(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (5, 'Y')")), 1);
+    QCOMPARE(dm.ExecQuery(QStringLiteral("UPDATE CARI SET UNVAN = UNVAN WHERE ID > 99")), 0);
+    QVERIFY_THROWS_EXCEPTION(vc::Error,
+                             dm.ExecQuery(QStringLiteral("INSERT INTO NOSUCH VALUES (1)")));
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.ExecQuery(QStringLiteral("UPDATE CARI SET ID = 'abc'")));
+    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI")), QStringLiteral("2"));
     // DS stays open: the caller walks the remaining rows.
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT ID, UNVAN FROM CARI ORDER BY ID")),
              QStringLiteral("4"));
@@ -434,7 +459,7 @@ void TestStore::updateRowInPlace() {
     // A value that does not convert writes nothing, not even the values before it.
     QVERIFY_THROWS_EXCEPTION(
         vc::Error, dm.T_Cephe->updateRow(0, {{QStringLiteral("CAMTOPLAM"), 5},
-                                           {QStringLiteral("UZUNLUK"), QStringLiteral("x")}}));
+                                             {QStringLiteral("UZUNLUK"), QStringLiteral("x")}}));
     QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT CAMTOPLAM FROM CEPHE WHERE ID = 1")), QString());
 }
 
@@ -485,14 +510,19 @@ void TestStore::openFailures() {
     QVERIFY2(dm.OpenError().contains(expected), qPrintable(dm.OpenError()));
     QVERIFY(!dm.T_Cari->isActive());
     QCOMPARE(dm.DS_Cari->rowCount(), 0);
-    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE")), QString());
-    QVERIFY(!dm.ExecQuery(QStringLiteral("DELETE FROM CARI")));
-    // Every later data operation reports the client's error.
-    try {
-        dm.T_Cari->append();
-        QFAIL("append on a database that is not open");
-    } catch (const vc::Error &e) {
-        QCOMPARE(e.message(), dm.OpenError());
+    // Every later data operation reports the error of the open.
+    const std::function<void()> operations[] = {
+        [&] { dm.T_Cari->append(); },
+        [&] { dm.ExecSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE")); },
+        [&] { dm.ExecQuery(QStringLiteral("DELETE FROM CARI")); },
+    };
+    for (const auto &operation : operations) {
+        try {
+            operation();
+            QFAIL("an operation on a database that is not open succeeded");
+        } catch (const vc::Error &e) {
+            QCOMPARE(e.message(), dm.OpenError());
+        }
     }
 }
 
@@ -553,6 +583,165 @@ void TestStore::editModeHooks() {
     dm.T_Balkon->first();
     QVERIFY(cephe >= 1);
     QCOMPARE(dm.T_Cephe->recordCount(), 1);
+}
+
+void TestStore::clientObjectsReleased() {
+    TempDb t(true);
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (1, 1)")});
+    vc::test::countClientObjects();
+    const vc::test::ClientCounts before = vc::test::clientCounts();
+    {
+        // Attaching to a file that does not exist fails.
+        Database missing;
+        QVERIFY_THROWS_EXCEPTION(vc::Error, missing.attach(t.dir() + QStringLiteral("/YOK.GDB"),
+                                                           LocalDb::user(), LocalDb::password()));
+
+        TDM dm(t.path());
+        QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+        for (int i = 0; i < 200; ++i) {
+            dm.T_Cephe->append();
+            dm.T_Cephe->setValue(QStringLiteral("UZUNLUK"), 1000 + i);
+            dm.T_Cephe->post();
+        }
+        // Many fetches: every row read again by a cursor of its own.
+        Statement s(dm.db(), QStringLiteral("SELECT ID, UZUNLUK FROM CEPHE"));
+        s.open();
+        int rows = 0;
+        while (s.fetch())
+            ++rows;
+        QCOMPARE(rows, 200);
+        // Blobs are read through a blob object of their own.
+        Statement b(dm.db(), QStringLiteral(
+                                 "SELECT CAST(UNVAN || ' metin' AS BLOB SUB_TYPE TEXT) FROM CARI"));
+        b.open();
+        QVERIFY(b.fetch());
+        QCOMPARE(b.value(0).toString(), QStringLiteral("A metin"));
+        // Failing calls: a statement that does not prepare, a conversion the server refuses, a
+        // post the server refuses.
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY_THROWS_EXCEPTION(vc::Error,
+                                     Statement(dm.db(), QStringLiteral("SELECT NOSUCH FROM CARI")));
+            QVERIFY_THROWS_EXCEPTION(
+                vc::Error,
+                dm.db().exec(QStringLiteral("UPDATE CARI SET ID = ?"), {QStringLiteral("abc")}));
+        }
+        dm.T_Cari->append();
+        dm.T_Cari->setValue(QStringLiteral("UNVAN"), QStringLiteral("Łódź 中"));
+        QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cari->post());
+        dm.T_Cari->cancel();
+    }
+    const vc::test::ClientCounts &after = vc::test::clientCounts();
+    const long obtained = after.statusObtained - before.statusObtained;
+    const long disposed = after.statusDisposed - before.statusDisposed;
+    qInfo("status objects: %ld obtained, %ld disposed; providers: %ld obtained, %ld released",
+          obtained, disposed, after.providerObtained - before.providerObtained,
+          after.providerReleased - before.providerReleased);
+    QVERIFY(obtained > 400);
+    QCOMPARE(disposed, obtained);
+    QCOMPARE(after.providerObtained - before.providerObtained, 2L);
+    QCOMPARE(after.providerReleased - before.providerReleased, 2L);
+}
+
+void TestStore::damagedFile_data() {
+    QTest::addColumn<int>("page");       // 8 KiB page overwritten; -1: the whole file
+    QTest::addColumn<bool>("random");    // random bytes, else zeros
+    QTest::addColumn<QString>("engine"); // the engine's words, kept as the detail
+    QTest::newRow("file of random bytes") << -1 << true << "not a valid database";
+    QTest::newRow("header page") << 0 << true << "not a valid database";
+    QTest::newRow("page that looks encrypted") << 8 << true << "Missing crypt plugin";
+    QTest::newRow("character sets lost") << 60 << false << "CHARACTER SET UTF8 is not defined";
+    QTest::newRow("data page") << 148 << true << "wrong type";
+}
+
+void TestStore::damagedFile() {
+    QFETCH(int, page);
+    QFETCH(bool, random);
+    QFETCH(QString, engine);
+    TempDb t(true);
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    {
+        TDM dm(t.path()); // a file as the program leaves it
+        QVERIFY(dm.IsOpen());
+    }
+    {
+        QFile f(t.path());
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(qint64(page + 1) * 8192 <= size);
+        QByteArray bytes(page < 0 ? int(size) : 8192, '\0');
+        if (random) {
+            QRandomGenerator g(quint32(std::max(page, 1)));
+            for (char &c : bytes)
+                c = char(g.generate());
+        }
+        QVERIFY(f.seek(page < 0 ? 0 : qint64(page) * 8192));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+    TDM dm(t.path());
+    QVERIFY(!dm.IsOpen());
+    const QString full = QDir::toNativeSeparators(QFileInfo(t.path()).absoluteFilePath());
+    const QString text = dm.OpenError();
+    // Turkish first: the file, that it is damaged, how to restore it; the engine's words after.
+    QVERIFY2(text.startsWith(QStringLiteral("Veritabanı dosyası bozuk")), qPrintable(text));
+    QVERIFY2(text.contains(full), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("yedek")), qPrintable(text));
+    QVERIFY2(text.indexOf(engine) > text.indexOf(QStringLiteral("yeniden başlatın")),
+             qPrintable(text));
+}
+
+void TestStore::upgradeFailureIsReported() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    // A file whose series table was lost: the upgrade cannot add its columns.
+    execOn(t.path(), {QStringLiteral("DROP TABLE KAPAK")});
+    execOn(t.path(), {QStringLiteral("DROP TABLE SERI")});
+    TDM dm(t.path());
+    QVERIFY(!dm.IsOpen());
+    QVERIFY2(dm.OpenError().contains(QStringLiteral("SERI")), qPrintable(dm.OpenError()));
+    QVERIFY(!dm.T_Cari->isActive());
+}
+
+void TestStore::gridFetchFailureReportedLater() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    QStringList rows;
+    for (int i = 1; i <= 500; ++i)
+        rows << QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (%1, 'C%1')").arg(i);
+    execOn(t.path(), rows);
+    TDM dm(t.path());
+    QVERIFY(dm.DS_Cari->canFetchMore(QModelIndex()));
+    const int before = dm.T_Cari->fetchedCount();
+    // The cursor ends with its transaction: the grid's next fetch fails.
+    dm.db().commit();
+    dm.db().startTransaction();
+    dm.DS_Cari->fetchMore(QModelIndex()); // never throws into the view
+    QCOMPARE(dm.T_Cari->fetchedCount(), before);
+    QVERIFY(!dm.DS_Cari->canFetchMore(QModelIndex()));
+    // The next operation on the table reports it, once.
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cari->next());
+    dm.T_Cari->next();
+    QCOMPARE(dm.T_Cari->recNo(), 2);
+    dm.T_Cari->refresh();
+    QCOMPARE(dm.T_Cari->recordCount(), 500);
+}
+
+void TestStore::newRecordFailureCancelsInsert() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (1, 'A')")});
+    TDM dm(t.path());
+    // The key of a new row cannot be read (the new-record handler fails).
+    auto failing = connect(dm.T_Cari, &Table::newRecord, this,
+                           [] { throw vc::Error(QStringLiteral("anahtar okunamadı")); });
+    QVERIFY_THROWS_EXCEPTION(vc::Error, dm.T_Cari->append());
+    QVERIFY(dm.T_Cari->state() == TableState::Browse);
+    QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("A"));
+    disconnect(failing);
+    dm.T_Cari->append();
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 2);
+    dm.T_Cari->cancel();
 }
 
 QTEST_GUILESS_MAIN(TestStore)
