@@ -35,6 +35,11 @@ QStringList upgradeStatements() {
         // MENFEZ.CEPHEID was a SMALLINT, so facades with a key above 32767 could never get a
         // vent hole. Widening it changes nothing for the rows already stored.
         QStringLiteral("ALTER TABLE MENFEZ ALTER COLUMN CEPHEID TYPE INTEGER"),
+        // The computed glass and base lists of a facade of more than 100 panels did not fit
+        // their 500 characters: such a facade could not be calculated and took every later
+        // calculation of its balcony with it. Widening keeps every stored list as it is.
+        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(8000)"),
+        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(8000)"),
     };
 }
 
@@ -47,29 +52,36 @@ bool SchemaState::applied(const QString &statement) const {
     static const QRegularExpression add(QStringLiteral("^ALTER TABLE (\\w+) ADD (\\w+) "));
     static const QRegularExpression widen(
         QStringLiteral("^ALTER TABLE MENFEZ ALTER COLUMN CEPHEID TYPE INTEGER$"));
+    static const QRegularExpression widenText(
+        QStringLiteral("^ALTER TABLE (\\w+) ALTER COLUMN (\\w+) TYPE VARCHAR\\((\\d+)\\)$"));
     if (const auto m = create.match(statement); m.hasMatch())
         return items.contains(m.captured(1));
     if (const auto m = add.match(statement); m.hasMatch())
         return items.contains(m.captured(1) + u'.' + m.captured(2));
     if (widen.match(statement).hasMatch())
         return cepheIdIsInteger;
+    if (const auto m = widenText.match(statement); m.hasMatch())
+        return textLengths.value(m.captured(1) + u'.' + m.captured(2), 0) >= m.captured(3).toInt();
     return false;
 }
 
 SchemaState readSchemaState(Database &db) {
     SchemaState state;
-    Statement s(
-        db,
-        QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE "
-                       "FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
-                       "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
-                       "'AYAR', 'CEPHE', 'MENFEZ')"));
+    Statement s(db,
+                QStringLiteral(
+                    "SELECT TRIM(R.RDB$RELATION_NAME), TRIM(R.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
+                    "F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                    "F.RDB$FIELD_NAME = "
+                    "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
+                    "'AYAR', 'CEPHE', 'MENFEZ')"));
     s.open();
     while (s.fetch()) {
         const QString table = s.value(0).toString();
         const QString column = s.value(1).toString();
         state.items.insert(table);
         state.items.insert(table + u'.' + column);
+        if (!s.isNull(3))
+            state.textLengths.insert(table + u'.' + column, s.value(3).toInt());
         if (table == QLatin1String("MENFEZ") && column == QLatin1String("CEPHEID"))
             state.cepheIdIsInteger = s.value(2).toInt() == 8; // blr_long
     }

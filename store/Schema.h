@@ -2,6 +2,7 @@
 // demo catalogue.
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,7 @@ int sistemNoUpgradeIndex();
 struct SchemaState {
     QSet<QString> items;
     bool cepheIdIsInteger = false;
+    QHash<QString, int> textLengths; // "TABLE.COLUMN" -> characters, for text columns
     // Whether the statement's table or column exists already, so that running it would only
     // fail (or, for the widening, change nothing). Unknown statements count as not applied.
     bool applied(const QString &statement) const;

@@ -121,8 +121,8 @@ void TestHesap::failureStopsRunKeepsEarlierFacades() {
     TempDb t;
     MessageAnswers answers;
     auto p = startProgram();
-    // Facade 2 has 120 panels: its glass list does not fit CAMUZUNLUK, the post is refused.
-    seed(*p->dm, {facade(1, 1, 3000, 2, 2), facade(2, 1, 60000, 60, 60),
+    // Facade 2 has 2,100 panels: its glass list does not fit CAMUZUNLUK, the post is refused.
+    seed(*p->dm, {facade(1, 1, 3000, 2, 2), facade(2, 1, 2100000, 1050, 1050),
                   facade(3, 1, 1500, 1, 1, QStringLiteral(", CAMUZUNLUK, BAZAUZUNLUK"),
                          QStringLiteral(", 'x', 'y'"))});
     TFormMain *w = p->mainWindow.get();
