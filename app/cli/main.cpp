@@ -1,5 +1,6 @@
 // verdalcam-cli: the program's work without windows, for batch runs, integration and
 // benchmarks. Every subcommand exits 0 on success and 1 with the error text on stderr.
+#include "app/Signals.h"
 #include "design/PanelList.h"
 #include "design/db/HesapDM.h"
 #include "drawing/RAL.h"
@@ -130,6 +131,7 @@ QString spaced(const QString &lines) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    vc::app::installBatchSignalHandling(); // SIGTERM, SIGINT: roll back, message, exit 1
     // Headless: pictures are drawn off screen, no display needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
