@@ -9,12 +9,29 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace vc::app {
 
 Program::~Program() {
     mainWindow.reset();
     dm.reset(); // the transaction ends with a commit
+}
+
+void loadTurkishTranslations() {
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return;
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("qtbase_tr"), dir))
+        throw vc::Error(QStringLiteral("Qt'nin Türkçe metinleri yüklenemedi; düğmeler İngilizce "
+                                       "görünecek. qt6-translations-l10n paketini kurun."),
+                        QStringLiteral("qtbase_tr.qm not found in %1").arg(dir));
+    translator = t.release();
+    translator->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(translator);
 }
 
 std::unique_ptr<Program> startProgram(const QString &fileName) {

@@ -23,6 +23,11 @@ struct Program {
 // the working directory the user is asked whether to create a new empty database there; when
 // the database cannot be opened, the client's text is shown and the program starts with empty
 // lists.
+// Loads Qt's Turkish texts (qtbase_tr: "Evet", "Hayır", "Tamam", "İptal" on the buttons of
+// message boxes and dialogs, the edit boxes' context menus) into the application. Throws
+// vc::Error when they cannot be loaded (package qt6-translations-l10n missing).
+void loadTurkishTranslations();
+
 // When SIGTERM or SIGINT ends a start-up question unanswered, nothing more is done: no
 // database is created or opened and no window is made.
 std::unique_ptr<Program> startProgram(const QString &fileName = QStringLiteral("DATA.GDB"));

@@ -37,6 +37,11 @@ int main(int argc, char *argv[]) {
     vc::app::ShutdownSignals shutdown;
     QObject::connect(&shutdown, &vc::app::ShutdownSignals::received, &app,
                      [] { vc::app::closeForShutdown(); });
+    try {
+        vc::app::loadTurkishTranslations();
+    } catch (const vc::Error &e) {
+        vc::Messages::error(nullptr, e); // the program works on, with Qt's English buttons
+    }
     auto program = vc::app::startProgram();
     if (vc::app::ShutdownSignals::requested())
         return 0;
