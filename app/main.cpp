@@ -1,6 +1,7 @@
 #include "app/Main.h"
 #include "app/Signals.h"
 #include "app/Startup.h"
+#include "app/Style.h"
 #include "core/Messages.h"
 #include "store/Firebird.h"
 
@@ -32,6 +33,7 @@ public:
 int main(int argc, char *argv[]) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdal Cam Balkon Hesaplama"));
+    vc::app::installTurkishTextStyle();
     // SIGTERM, SIGINT: the windows close as their close buttons do and the program ends with 0
     // (the data module commits and releases DATA.GDB), also during a start-up message box.
     vc::app::ShutdownSignals shutdown;

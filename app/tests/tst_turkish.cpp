@@ -1,11 +1,20 @@
-// Qt's own texts in Turkish, and dates as a Turkish user reads them on a machine set to C.
+// Qt's own texts in Turkish, dates as a Turkish user reads them on a machine set to C, and
+// Turkish text shown whole: the marks above capitals and long titles are not cut.
 #include "app/Startup.h"
+#include "app/Style.h"
+#include "catalogue/SeriTanim.h"
+#include "catalogue/Tanimlar.h"
 #include "records/BalkonEkle.h"
 #include "store/DMod.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,12 +36,17 @@ private slots:
     void messageBoxButtons();
     void dialogButtons();
     void datesUnderLocaleC();
+    void comboListRowsHoldCapitalMarks_data();
+    void comboListRowsHoldCapitalMarks();
+    void boxesSizedFromTheFont_data();
+    void boxesSizedFromTheFont();
 };
 
 void TestTurkish::initTestCase() {
     // The machine's locale is C: nothing Turkish comes from it.
     QLocale::setDefault(QLocale::c());
     vc::app::loadTurkishTranslations();
+    vc::app::installTurkishTextStyle(); // as the program does
 }
 
 void TestTurkish::messageBoxButtons_data() {
@@ -86,6 +100,81 @@ void TestTurkish::datesUnderLocaleC() {
     dm.T_Balkon->setValue(QStringLiteral("MONTAJTARIHI"), QStringLiteral("07.01.2025"));
     dm.T_Balkon->post();
     QCOMPARE(dm.T_Balkon->asDate(QStringLiteral("MONTAJTARIHI")), QDate(2025, 1, 7));
+}
+
+void TestTurkish::comboListRowsHoldCapitalMarks_data() {
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("editable (glass colour, system)") << true;
+    QTest::newRow("drop-down list (series)") << false;
+}
+
+void TestTurkish::comboListRowsHoldCapitalMarks() {
+    QFETCH(bool, editable);
+    QComboBox combo;
+    combo.setEditable(editable);
+    combo.addItems({QStringLiteral("ŞEFFAF"), QStringLiteral("SİYAH"), QStringLiteral("YEŞİL"),
+                    QStringLiteral("ÇİFT TEKERLEK"), QStringLiteral("ĞÜÖ")});
+    combo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&combo));
+    // The closed box and every row of its open list are tall enough for İ's dot above the
+    // ascent and for the descenders.
+    const int room = vc::app::textLineRoom(combo.fontMetrics());
+    QVERIFY(room > combo.fontMetrics().ascent() + combo.fontMetrics().descent());
+    QVERIFY2(combo.height() >= room, qPrintable(QString::number(combo.height())));
+    combo.showPopup();
+    QAbstractItemView *list = combo.view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    for (int row = 0; row < combo.count(); ++row) {
+        const int h = list->visualRect(combo.model()->index(row, 0)).height();
+        QVERIFY2(h >= room,
+                 qPrintable(QStringLiteral("row %1: %2 < %3").arg(row).arg(h).arg(room)));
+    }
+    combo.hidePopup();
+}
+
+void TestTurkish::boxesSizedFromTheFont_data() {
+    QTest::addColumn<int>("pointSize");
+    QTest::newRow("9 pt") << 9;
+    QTest::newRow("14 pt") << 14;
+}
+
+void TestTurkish::boxesSizedFromTheFont() {
+    QFETCH(int, pointSize);
+    const QFont old = QApplication::font();
+    QFont font = old;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    TempDb t(true); // the demo catalogue: "KATLANIR SİSTEMLER", "Verdal Katlanır 8 mm"
+    {
+        vc::store::TDM dm(t.path());
+        vc::catalogue::TFormSeriTanim series;
+        series.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&series));
+        for (const char *name : {"Seri_BASLIK", "Seri_ACIKLAMA"}) {
+            auto *box = series.findChild<QLineEdit *>(QLatin1String(name));
+            QVERIFY(box);
+            QVERIFY(!box->text().isEmpty());
+            const int text = box->fontMetrics().horizontalAdvance(box->text());
+            QVERIFY2(box->width() >= text + 8, qPrintable(QStringLiteral("%1: %2 for %3 of text")
+                                                              .arg(QLatin1String(name))
+                                                              .arg(box->width())
+                                                              .arg(text)));
+        }
+        // The glass types: five lines of the font.
+        auto *camTipi = series.findChild<QPlainTextEdit *>(QStringLiteral("Seri_CAMTIPI"));
+        QVERIFY(camTipi->viewport()->height() >= 5 * camTipi->fontMetrics().lineSpacing());
+
+        vc::catalogue::TFormTanimlar lists;
+        lists.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lists));
+        for (auto *memo : lists.findChildren<QPlainTextEdit *>()) {
+            const QFontMetrics fm = memo->fontMetrics();
+            QVERIFY(memo->viewport()->height() >= 9 * fm.lineSpacing());
+            QVERIFY(memo->viewport()->width() >=
+                    fm.horizontalAdvance(QStringLiteral("PASLANMAZ KİLİTLİ ÇİFT")));
+        }
+    }
+    QApplication::setFont(old);
 }
 
 QTEST_MAIN(TestTurkish)
