@@ -1,18 +1,37 @@
 #include "app/Startup.h"
 
 #include "app/Main.h"
+#include "app/Signals.h"
 #include "core/Messages.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace vc::app {
 
 Program::~Program() {
     mainWindow.reset();
     dm.reset(); // the transaction ends with a commit
+}
+
+void loadTurkishTranslations() {
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return;
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral("qtbase_tr"), dir))
+        throw vc::Error(QStringLiteral("Qt'nin Türkçe metinleri yüklenemedi; düğmeler İngilizce "
+                                       "görünecek. qt6-translations-l10n paketini kurun."),
+                        QStringLiteral("qtbase_tr.qm not found in %1").arg(dir));
+    translator = t.release();
+    translator->setParent(QCoreApplication::instance());
+    QCoreApplication::installTranslator(translator);
 }
 
 std::unique_ptr<Program> startProgram(const QString &fileName) {
@@ -24,6 +43,8 @@ std::unique_ptr<Program> startProgram(const QString &fileName) {
             nullptr, QStringLiteral("Veritabanı bulunamadı:\n%1\n\nBu klasörde yeni, boş bir "
                                     "veritabanı oluşturulsun mu?")
                          .arg(full));
+        if (ShutdownSignals::requested())
+            return program;
         if (create) {
             try {
                 store::createDatabase(fileName, false);
@@ -37,8 +58,23 @@ std::unique_ptr<Program> startProgram(const QString &fileName) {
     program->dm = std::make_unique<store::TDM>(fileName);
     if (!program->dm->IsOpen())
         Messages::error(nullptr, program->dm->OpenError());
+    if (ShutdownSignals::requested())
+        return program;
     program->mainWindow = std::make_unique<TFormMain>();
     return program;
+}
+
+void closeForShutdown() {
+    // A window whose close is refused (an invalid entry it reports) stays; the loop guard ends.
+    for (int i = 0; i < 32; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->close())
+            break;
+    }
+    QApplication::closeAllWindows();
+    // Leaves the main loop and every modal loop still running; a box opened after this returns
+    // at once.
+    QCoreApplication::exit(0);
 }
 
 } // namespace vc::app

@@ -1,5 +1,7 @@
 #include "app/Main.h"
+#include "app/Signals.h"
 #include "app/Startup.h"
+#include "app/Style.h"
 #include "core/Messages.h"
 #include "store/Firebird.h"
 
@@ -31,7 +33,20 @@ public:
 int main(int argc, char *argv[]) {
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdal Cam Balkon Hesaplama"));
+    vc::app::installTurkishTextStyle();
+    // SIGTERM, SIGINT: the windows close as their close buttons do and the program ends with 0
+    // (the data module commits and releases DATA.GDB), also during a start-up message box.
+    vc::app::ShutdownSignals shutdown;
+    QObject::connect(&shutdown, &vc::app::ShutdownSignals::received, &app,
+                     [] { vc::app::closeForShutdown(); });
+    try {
+        vc::app::loadTurkishTranslations();
+    } catch (const vc::Error &e) {
+        vc::Messages::error(nullptr, e); // the program works on, with Qt's English buttons
+    }
     auto program = vc::app::startProgram();
+    if (vc::app::ShutdownSignals::requested())
+        return 0;
     // Maximised; the size is set too, for desktops without a window manager that maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         program->mainWindow->resize(screen->availableGeometry().size());

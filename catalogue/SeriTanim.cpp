@@ -43,6 +43,20 @@ QLineEdit *box(const QString &name) {
     return e;
 }
 
+// Widens a box to show `chars` capital letters of its font in full (Qt's own box is sized for
+// 17 small x).
+void widenForText(QLineEdit *e, int chars) {
+    const QFontMetrics fm = e->fontMetrics();
+    const int margins = e->sizeHint().width() - fm.horizontalAdvance(QString(17, u'x'));
+    e->setMinimumWidth(margins + fm.horizontalAdvance(QString(chars, u'N')));
+}
+
+// Height of a memo showing `lines` lines of its font.
+int memoHeight(const QPlainTextEdit *memo, int lines) {
+    return lines * memo->fontMetrics().lineSpacing() + 2 * memo->frameWidth() +
+           2 * int(memo->document()->documentMargin()) + 2;
+}
+
 } // namespace
 
 QList<QPair<QString, int>> TFormSeriTanim::FitilHesapTipleri() {
@@ -102,8 +116,9 @@ QWidget *TFormSeriTanim::buildSeriGroup() {
         form->addWidget(e, row, col + 1);
         return e;
     };
-    add(QStringLiteral("Başlık"), QStringLiteral("BASLIK"));
-    add(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 2);
+    // Title and description hold up to 50 characters: two dozen show whole.
+    widenForText(add(QStringLiteral("Başlık"), QStringLiteral("BASLIK")), 24);
+    widenForText(add(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 2), 24);
     ++row;
     add(QStringLiteral("Sıra No"), QStringLiteral("SIRANO"));
     auto *balkon = new QCheckBox(QStringLiteral("Balkon"));
@@ -164,7 +179,7 @@ QWidget *TFormSeriTanim::buildSeriGroup() {
     auto *camTipi = new QPlainTextEdit;
     camTipi->setObjectName(QStringLiteral("Seri_CAMTIPI"));
     m_seri->bindMemo(camTipi, QStringLiteral("CAMTIPI"));
-    camTipi->setFixedHeight(90);
+    camTipi->setFixedHeight(memoHeight(camTipi, 5));
     auto *camLabel = new QLabel(QStringLiteral("Cam Tipi"));
     camLabel->setBuddy(camTipi);
     form->addWidget(camLabel, row, 0, Qt::AlignTop);

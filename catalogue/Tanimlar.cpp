@@ -8,9 +8,24 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace vc::catalogue {
+
+namespace {
+
+// A list of names, one a line: two dozen capital letters wide, nine lines high, in the memo's
+// own font.
+QSize memoSize(const QPlainTextEdit *memo) {
+    const QFontMetrics fm = memo->fontMetrics();
+    const int frame = 2 * memo->frameWidth() + 2 * int(memo->document()->documentMargin()) + 2;
+    const int scrollBar = memo->verticalScrollBar()->sizeHint().width();
+    return {fm.horizontalAdvance(QString(24, u'N')) + frame + scrollBar,
+            9 * fm.lineSpacing() + frame};
+}
+
+} // namespace
 
 TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormTanimlar"));
@@ -31,7 +46,7 @@ TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
     for (const Memo &m : memos) {
         auto *memo = new QPlainTextEdit;
         memo->setObjectName(QStringLiteral("Memo_") + QString::fromUtf8(m.field));
-        memo->setFixedSize(260, 160);
+        memo->setFixedSize(memoSize(memo));
         m_ayar->bindMemo(memo, QString::fromUtf8(m.field));
         auto *label = new QLabel(QString::fromUtf8(m.caption));
         label->setBuddy(memo);

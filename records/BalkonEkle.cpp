@@ -20,13 +20,10 @@ using store::DM;
 
 namespace {
 
-// The short date format of the user's locale, always with a four-digit year so that a date
-// read back never lands in another century.
+// Dates as a Turkish user writes them, whatever the machine's locale (C included), with a
+// four-digit year so that a date read back never lands in another century.
 QString dateFormat() {
-    QString f = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!f.contains(QStringLiteral("yyyy")))
-        f.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    return f;
+    return QStringLiteral("dd.MM.yyyy");
 }
 
 // Value to store for a date box: no date for an empty box, the date when the text reads as

@@ -9,6 +9,8 @@ VC_PACKAGES=(
     libxlsxwriter-dev zlib1g-dev libcurl4-openssl-dev
     # drawing and reports name "Arial": Liberation Sans is metric-compatible
     fonts-liberation2
+    # Qt's own buttons and menus in Turkish (qtbase_tr)
+    qt6-translations-l10n
     # tests: PDF pages read back as text and pictures, spreadsheets unpacked
     poppler-utils unzip
 )

@@ -70,7 +70,7 @@ QVariant DataSource::data(const QModelIndex &index, int role) const {
         return {};
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy")); // as in Türkiye, any locale
     case QMetaType::Double:
         return QLocale().toString(v.toDouble(), 'g', 15);
     default:

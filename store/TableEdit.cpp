@@ -41,7 +41,7 @@ QString Table::asString(const QString &name) const {
     if (v.typeId() == QMetaType::Double)
         return QString::number(v.toDouble(), 'g', 15);
     if (v.typeId() == QMetaType::QDate)
-        return QLocale().toString(v.toDate(), QLocale::ShortFormat);
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy")); // as in Türkiye, any locale
     return v.toString();
 }
 
