@@ -2,6 +2,7 @@
 #include "app/Signals.h"
 #include "app/Startup.h"
 #include "app/Style.h"
+#include "core/Bellek.h"
 #include "core/Messages.h"
 #include "store/Firebird.h"
 
@@ -31,6 +32,7 @@ public:
 } // namespace
 
 int main(int argc, char *argv[]) {
+    vc::bellekAyarla();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verdal Cam Balkon Hesaplama"));
     vc::app::installTurkishTextStyle();

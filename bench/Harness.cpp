@@ -2,6 +2,7 @@
 //
 //   verdalcam-bench --db PATH [--runs 20] [--warmup 2] [--case NAME ...] [--list]
 #include "bench/Harness.h"
+#include "core/Bellek.h"
 
 #include "core/Messages.h"
 #include "store/DMod.h"
@@ -202,6 +203,7 @@ const Context::EightFacadeBalcony &Context::eightFacadeBalcony() {
 using namespace vc::bench;
 
 int main(int argc, char *argv[]) {
+    //vc::bellekAyarla();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))

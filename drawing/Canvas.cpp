@@ -30,6 +30,12 @@ Canvas::Canvas(int width, int height)
     updateFont();
 }
 
+QImage Canvas::takeImage() {
+    if (painter_.isActive())
+        painter_.end();
+    return std::move(image_);
+}
+
 Canvas::~Canvas() {
     if (painter_.isActive())
         painter_.end();

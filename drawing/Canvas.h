@@ -73,6 +73,8 @@ public:
     QRgb pixel(int x, int y) const { return image_.pixel(x, y); }
     // A copy of the picture as painted so far.
     QImage image() const { return image_.copy(); }
+    // The picture itself, without a copy; the canvas paints nothing more afterwards.
+    QImage takeImage();
 
 private:
     void updateFont();

@@ -151,7 +151,7 @@ CizimSonucu CepheCizici::ciz() {
     }
     yukseklikEtiketi();
 
-    sonuc_.Resim = canvas_.image();
+    sonuc_.Resim = canvas_.takeImage();
     return std::move(sonuc_);
 }
 

@@ -37,9 +37,11 @@ QStringList upgradeStatements() {
         QStringLiteral("ALTER TABLE MENFEZ ALTER COLUMN CEPHEID TYPE INTEGER"),
         // The computed glass and base lists of a facade of more than 100 panels did not fit
         // their 500 characters: such a facade could not be calculated and took every later
-        // calculation of its balcony with it. Widening keeps every stored list as it is.
-        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(8000)"),
-        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(8000)"),
+        // calculation of its balcony with it. 1500 characters hold 250 panels and keep a facade
+        // row within one database page (8 KB): a row that can outgrow its page makes every
+        // update of a facade a hundred times slower. Widening keeps every stored list.
+        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(1500)"),
+        QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(1500)"),
     };
 }
 

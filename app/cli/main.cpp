@@ -2,6 +2,7 @@
 // benchmarks. Every subcommand exits 0 on success, 1 with the error text on stderr when the
 // work fails, and 2 with the usage when the command line is wrong.
 #include "app/Signals.h"
+#include "core/Bellek.h"
 #include "design/Kanat.h"
 #include "design/PanelList.h"
 #include "design/db/HesapDM.h"
@@ -192,6 +193,7 @@ int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos
 } // namespace
 
 int main(int argc, char *argv[]) {
+    vc::bellekAyarla();
     vc::app::installBatchSignalHandling(); // SIGTERM, SIGINT: roll back, message, exit 1
     // Headless: pictures are drawn off screen, no display needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -12,22 +12,6 @@ using design::CepheRow;
 using design::SeriRow;
 using store::Statement;
 
-namespace {
-
-// A series row read by key; an empty row when the series no longer exists.
-SeriRow seriSatiri(Statement &sorgu, int id) {
-    SeriRow s;
-    sorgu.bind(0, id);
-    sorgu.open();
-    if (sorgu.fetch())
-        s = SeriRow::fromRow(
-            [&sorgu](const QString &column) { return sorgu.value(sorgu.columnIndex(column)); });
-    sorgu.close();
-    return s;
-}
-
-} // namespace
-
 CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QColor &camRengi,
                              const QColor &profilRengi, CizimHedefi hedef) {
     CizimGirdisi girdi;
@@ -39,9 +23,31 @@ CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QCol
     const std::vector<CepheRow> satirlar = design::cepheleriOku(*dm.T_Cephe);
     const int n = int(satirlar.size());
 
+    // The series of the catalogue are few and all read by T_Seri: looked up there, not queried.
     QHash<int, SeriRow> seriler;
-    Statement seriSorgu(dm.db(), QStringLiteral("SELECT * FROM SERI WHERE ID = ?"));
-    Statement menfezSorgu(dm.db(), QStringLiteral("SELECT KANATID FROM MENFEZ WHERE CEPHEID = ?"));
+    store::Table &seri = *dm.T_Seri;
+    if (seri.isActive()) {
+        seri.fetchAll();
+        for (int r = 0; r < seri.fetchedCount(); ++r) {
+            const SeriRow s = SeriRow::fromRow([&seri, r](const QString &column) {
+                const int c = seri.fieldIndex(column);
+                return c < 0 ? QVariant() : seri.valueAt(r, c);
+            });
+            if (!seriler.contains(s.ID))
+                seriler.insert(s.ID, s);
+        }
+    }
+    // The vent holes of every facade of the system in one query.
+    QHash<int, std::vector<int>> delikler;
+    if (n > 0) {
+        Statement menfez(dm.db(),
+                         QStringLiteral("SELECT M.CEPHEID, M.KANATID FROM MENFEZ M JOIN CEPHE C ON "
+                                        "C.ID = M.CEPHEID WHERE C.BALKONID = ?"));
+        menfez.bind(0, satirlar.front().BALKONID);
+        menfez.open();
+        while (menfez.fetch())
+            delikler[menfez.value(0).toInt()].push_back(menfez.value(1).toInt());
+    }
     for (int r = 0; r < n; ++r) {
         const CepheRow &satir = satirlar[size_t(r)];
         if (satir.SISTEMNO != sistemNo)
@@ -50,15 +56,8 @@ CizimGirdisi cizimGirdisiOku(store::TDM &dm, const QString &sistemNo, const QCol
         static_cast<CepheRow &>(c) = satir;
         c.BalkonIlkCephe = r == 0;
         c.BalkonSonCephe = r == n - 1;
-        auto seri = seriler.find(satir.BALKONSISTEMI);
-        if (seri == seriler.end())
-            seri = seriler.insert(satir.BALKONSISTEMI, seriSatiri(seriSorgu, satir.BALKONSISTEMI));
-        c.Seri = *seri;
-        menfezSorgu.bind(0, c.ID);
-        menfezSorgu.open();
-        while (menfezSorgu.fetch())
-            c.MenfezKanatId.push_back(menfezSorgu.value(0).toInt());
-        menfezSorgu.close();
+        c.Seri = seriler.value(satir.BALKONSISTEMI);
+        c.MenfezKanatId = delikler.value(c.ID);
         girdi.Cepheler.push_back(std::move(c));
     }
     return girdi;

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace vc::store;
+using vc::test::committed;
 using vc::test::TempDb;
 
 namespace {
@@ -39,6 +40,7 @@ class TestStore : public QObject {
     Q_OBJECT
 private slots:
     void upgradeOfOldFile();
+    void facadeRowFitsOnePage();
     void upgradeOfPartlyUpgradedFile();
     void contaliDefault_data();
     void contaliDefault();
@@ -742,6 +744,30 @@ void TestStore::newRecordFailureCancelsInsert() {
     dm.T_Cari->append();
     QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 2);
     dm.T_Cari->cancel();
+}
+
+// After the upgrade the longest possible facade row still fits one 8 KB page: a wider row
+// makes every update of a facade about a hundred times slower (the engine fragments it).
+void TestStore::facadeRowFitsOnePage() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    {
+        TDM dm(t.path());
+        QVERIFY(dm.IsOpen());
+    }
+    const int bytes =
+        committed(t.path(),
+                  QStringLiteral("SELECT SUM(F.RDB$FIELD_LENGTH) FROM RDB$RELATION_FIELDS "
+                                 "R JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = "
+                                 "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME = 'CEPHE'"))
+            .toInt();
+    QVERIFY2(bytes > 4000 && bytes < 8000, qPrintable(QString::number(bytes)));
+    QCOMPARE(committed(t.path(), QStringLiteral("SELECT F.RDB$CHARACTER_LENGTH FROM "
+                                                "RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
+                                                "F.RDB$FIELD_NAME = R.RDB$FIELD_SOURCE WHERE "
+                                                "R.RDB$RELATION_NAME = 'CEPHE' AND "
+                                                "R.RDB$FIELD_NAME = 'CAMUZUNLUK'")),
+             QStringLiteral("1500"));
 }
 
 QTEST_GUILESS_MAIN(TestStore)
