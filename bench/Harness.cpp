@@ -203,7 +203,7 @@ const Context::EightFacadeBalcony &Context::eightFacadeBalcony() {
 using namespace vc::bench;
 
 int main(int argc, char *argv[]) {
-    //vc::bellekAyarla();
+    vc::bellekAyarla();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))

@@ -145,3 +145,41 @@ VC_BENCH_CASE(hesapDraw, "hesap-draw", "the same, drawing only (input read and p
         vc::drawing::CepheleriCiz(girdi);
     });
 }
+
+// A click with a tool on the drawing: the panel's code posted, the system recalculated from
+// scratch, redrawn (picture and panel map) and committed, as the main window does it.
+static int klikSayaci = 0;
+
+static void klikYaz(TDM *dm, const HesapBalkonu &h) {
+    // Alternating tools on panel 2 of the fifth facade, so every click changes the row.
+    const int tool = (klikSayaci++ % 2) ? 1 : 2;
+    vc::design::kanatAraciYaz(*dm, h.cepheIds[4], 2, tool);
+    vc::design::BalkonHesaplaDM(*dm, QStringLiteral("1"), true, u'.');
+}
+
+VC_BENCH_CASE(klikDb, "click-db",
+              "a tool click: post, recalculation from scratch and commit, without the picture", 0) {
+    const HesapBalkonu &h = hesapBalkonu(ctx);
+    TDM *dm = ctx.dm();
+    return ctx.time([&] {
+        klikYaz(dm, h);
+        dm->IBTr.CommitRetaining();
+    });
+}
+
+VC_BENCH_CASE_FULL(klik, "click", "a tool click as the window does it: the same and the redraw",
+                   4.0, "click-db", 3.0) {
+    const HesapBalkonu &h = hesapBalkonu(ctx);
+    TDM *dm = ctx.dm();
+    int panels = 0;
+    const double t = ctx.time([&] {
+        klikYaz(dm, h);
+        const vc::drawing::CizimGirdisi girdi = vc::drawing::cizimGirdisiOku(
+            *dm, QStringLiteral("1"), Qt::white, Qt::gray, vc::drawing::CizimHedefi::Ekran);
+        panels = vc::drawing::CepheleriCiz(girdi).CamPosCount();
+        dm->IBTr.CommitRetaining();
+    });
+    if (panels != kFacades * kPanels)
+        throw CaseError(QStringLiteral("panel map has %1 entries").arg(panels).toStdString());
+    return t;
+}
