@@ -20,6 +20,7 @@ CizimResmi::CizimResmi(QWidget *parent) : QLabel(parent) {
 
 void CizimResmi::setResim(const QImage &image) {
     m_resim = image;
+    m_gosterilen = QSize(); // a new picture is always shown, also at the same size
     yerlestir();
 }
 

@@ -289,6 +289,12 @@ void TestCizimKlik::fittedPictureMapsPressesToPanels() {
     QTest::mouseClick(resim, Qt::LeftButton, Qt::NoModifier, resim->ekranNoktasi(hedef));
     QCOMPARE(column(t, "SABIT"), QStringLiteral("04"));
     QCOMPARE(resim->resimNoktasi(resim->ekranNoktasi(hedef)), std::optional<QPoint>(hedef));
+    // The control shows the new picture (same size as before), not the one before the click.
+    const QImage gosterilen = resim->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage beklenen =
+        w.Image2Resim.scaled(gosterilen.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(gosterilen, beklenen);
 }
 
 // A double click is a press and a double-click press: with "Sabit" chosen the first press
