@@ -591,6 +591,8 @@ void TFormMain::RzBitBtn37Click() {
     if (!DM || !DM->T_Cephe->isActive())
         return;
     drawing::TFormUsttenGorunum plan(*DM, CurrentSistemNo(), this);
+    // It opens maximised; the size is set too, for desktops without a window manager.
+    plan.resize(window()->size());
     if (OnUsttenGorunum)
         OnUsttenGorunum(plan);
     plan.exec();
