@@ -23,24 +23,32 @@ bool Messages::show(QWidget *parent, MessageKind kind, const QString &title, con
         return handler()(kind, title, text);
     if (!parent)
         parent = QApplication::activeWindow();
+    bool answer = true;
     switch (kind) {
     case MessageKind::Error:
         QMessageBox::critical(parent, title, text);
-        return true;
+        break;
     case MessageKind::Information:
         QMessageBox::information(parent, title, text);
-        return true;
+        break;
     case MessageKind::Warning:
         QMessageBox::warning(parent, title, text);
-        return true;
+        break;
     case MessageKind::YesNo:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) == QMessageBox::Yes;
+        break;
     case MessageKind::YesNoWarning:
-        return QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No) == QMessageBox::Yes;
+        answer = QMessageBox::warning(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                      QMessageBox::No) == QMessageBox::Yes;
+        break;
     }
-    return false;
+    // The window that asked is active again: without a window manager to hand the activation
+    // back, its boxes would stop receiving focus changes (a length box left after a refused
+    // length would not be noticed, and its panel count not proposed again).
+    if (parent && parent->window()->isVisible())
+        parent->window()->activateWindow();
+    return answer;
 }
 
 bool Messages::guarded(QWidget *parent, const std::function<void()> &action) {
