@@ -86,6 +86,7 @@ class TestMaliyetUi : public QObject {
 private slots:
     void buildsTheListOfTheOpenBalcony();
     void designerSavesTheLayoutTheNextBuildUses();
+    void unreadableLayoutIsReportedAndKept();
 };
 
 void TestMaliyetUi::buildsTheListOfTheOpenBalcony() {
@@ -148,6 +149,29 @@ void TestMaliyetUi::designerSavesTheLayoutTheNextBuildUses() {
     // The next build loads the saved file, without a restart.
     w.ShowPage(1);
     QCOMPARE(findText(maliyetHesapla(w), "Metin").page, 0);
+}
+
+// A damaged "Maliyet.fr3": both actions say so and stop; the file is not overwritten.
+void TestMaliyetUi::unreadableLayoutIsReportedAndKept() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon(QStringLiteral("PRO"));
+    TFormMain &w = *p->mainWindow;
+    QFile f(QStringLiteral("Maliyet.fr3"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<report><page");
+    f.close();
+
+    bool shown = false;
+    w.OnMaliyetOnizleme = [&](reports::PreviewWindow &) { shown = true; };
+    w.OnMaliyetTasarimi = [&](reports::DesignerWindow &) { shown = true; };
+    child<QPushButton>(&w, "RzBitBtn29")->click();
+    child<QPushButton>(&w, "RzBitBtn25")->click();
+    QVERIFY(!shown);
+    QCOMPARE(answers.count(), 2);
+    QVERIFY2(answers.last().contains(QStringLiteral("Maliyet.fr3")), qPrintable(answers.last()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("<report><page"));
 }
 
 QTEST_MAIN(TestMaliyetUi)

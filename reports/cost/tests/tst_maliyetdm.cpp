@@ -28,7 +28,7 @@ vc::test::ProcessRun cli(const QStringList &args) {
 // The demo catalogue with series 1 (folding, FITILPAYI 10) renamed; balcony 1 of customer 1
 // with a facade in system 1 (6 panels on the left, turning 90 degrees: its first panel opens)
 // and one in system 2 (4 panels on the right: the last opens, the first is set to open);
-// balcony 2 without facades.
+// balcony 2 without facades; balcony 3 that cannot be calculated.
 void seed(const QString &path, const QString &seriAdi) {
     TDM dm(path);
     QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
@@ -46,7 +46,12 @@ void seed(const QString &path, const QString &seriAdi) {
         QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO, SISTEMNO, UZUNLUK, YUKSEKLIK, "
                        "SOLKANATSAYISI, SAGKANATSAYISI, ACISI, BALKONSISTEMI, CAMRENGI, SISTEM, "
                        "SABIT) VALUES (2, 1, 2, 2, 3000, 2400, 0, 4, 0, 1, 'ŞEFFAF', 'BEYAZ', "
-                       "'3000')")};
+                       "'3000')"),
+        // Balcony 3: a facade too short for its panels, which the calculation refuses.
+        QStringLiteral("INSERT INTO BALKON (ID, CARIID, BALKONID) VALUES (3, 1, 1)"),
+        QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO, SISTEMNO, UZUNLUK, YUKSEKLIK, "
+                       "SOLKANATSAYISI, SAGKANATSAYISI, ACISI, BALKONSISTEMI, CAMRENGI, SISTEM) "
+                       "VALUES (3, 3, 1, 1, 50, 2400, 6, 0, 0, 1, 'ŞEFFAF', 'BEYAZ')")};
     for (const QString &s : sql)
         QVERIFY2(dm.ExecQuery(s) >= 0, qPrintable(s));
     dm.IBTr.CommitRetaining();
@@ -180,6 +185,10 @@ void TstMaliyetDM::cliFailures_data() {
     QTest::newRow("unknown option")
         << QStringList{"report", "cost", "--db", "@DB", "--balcony", "1", "--png", "x"} << 2
         << "--png";
+    QTest::newRow("calculation fails")
+        << QStringList{"report",    "cost", "--db",       "@DB",
+                       "--balcony", "3",    "--data-out", "@DIR/m.json"}
+        << 1 << "HATA: 0 - ";
     QTest::newRow("unwritable data file")
         << QStringList{"report",    "cost", "--db",       "@DB",
                        "--balcony", "1",    "--data-out", "/nonexistent/dir/m.json"}
@@ -193,9 +202,12 @@ void TstMaliyetDM::cliFailures() {
     TempDb t(true);
     seed(t.path(), QStringLiteral("PRO"));
     args.replaceInStrings("@DB", t.path());
+    args.replaceInStrings("@DIR", t.dir());
     const auto r = cli(args);
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    if (code != 0) // nothing written for a run that failed
+        QVERIFY(!QFileInfo::exists(t.dir() + QStringLiteral("/m.json")));
 }
 
 void TstMaliyetDM::defaultTemplateFromTheCli() {
