@@ -44,14 +44,14 @@ struct SeriAnahtarlari {
     static SeriAnahtarlari oku(const QString &seriAdi);
 };
 
-// How an item is counted.
+// How an item is counted: stock bars with weight, pieces, sets, or the pull arm's own text.
 enum class Birim { Boy, Adet, Takim, Metin };
 
 // One row of "T_Maliyet" (BIRIMFIYAT and TUTAR are always 0).
 struct MalzemeSatiri {
     int SIRANO = 0;
     QString ACIKLAMA;
-    QString ADET; // "2 BOY", "12 ADET", "3 TAKIM", or "2 BOY" as the pull arm's text
+    QString ADET; // "2 BOY", "12 ADET", "3 TAKIM"; the pull arm's text, "" without facades
     QString KILO; // "17,80 KG" for a bar material, " KG" when it has no weight, else ""
 };
 
