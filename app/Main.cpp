@@ -15,6 +15,12 @@
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
+#include "reports/cost/Rapor.h"
+#include "reports/cost/db/MaliyetDM.h"
+#include "reports/engine/DesignerWindow.h"
+#include "reports/engine/MemTable.h"
+#include "reports/engine/PreviewWindow.h"
+#include "reports/engine/Report.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/ui/GridSync.h"
@@ -100,6 +106,16 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
 
     connectDataModule();
     createDialogs();
+
+    // --- reports: cost
+    for (const auto &[name, slot] : {std::pair{"RzBitBtn29", &TFormMain::RzBitBtn29Click},
+                                     std::pair{"RzBitBtn25", &TFormMain::RzBitBtn25Click}}) {
+        auto *b = findChild<QPushButton *>(QLatin1String(name));
+        b->setEnabled(true);
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([&] { (this->*slot)(); }); });
+    }
+    // --- end reports: cost
 }
 
 TFormMain::~TFormMain() {
@@ -739,5 +755,47 @@ void TFormMain::GetFitilBilgileri() {
     else
         setWindowTitle(r.message());
 }
+
+// --- reports: cost ---------------------------------------------------------------------------
+
+void TFormMain::RzBitBtn29Click() {
+    if (!DM)
+        return;
+    if (!T_Maliyet)
+        T_Maliyet = reports::cost::maliyetTablosu();
+    T_Maliyet->emptyTable();
+    if (!frxReport3)
+        frxReport3 = std::make_unique<reports::Report>();
+    reports::cost::sablonuYukle(*frxReport3);
+    const QString decimal = QLocale().decimalPoint();
+    const reports::cost::MalzemeListesi liste =
+        reports::cost::malzemeListesiHazirla(reports::cost::maliyetGirdisiOku(*DM, AcilirKanat),
+                                             decimal.isEmpty() ? QChar(u'.') : decimal[0], OldS);
+    reports::cost::tabloyaYaz(*T_Maliyet, liste);
+    MaliyetSistemAdi = liste.sistemAdi;
+    reports::cost::raporaBagla(*frxReport3, *T_Maliyet, MaliyetSistemAdi);
+    frxReport3->setLocale(QLocale());
+    frxReport3->prepare(true);
+    reports::PreviewWindow preview(frxReport3->prepared(), this);
+    if (OnMaliyetOnizleme)
+        OnMaliyetOnizleme(preview);
+    preview.exec();
+}
+
+void TFormMain::RzBitBtn25Click() {
+    if (!T_Maliyet)
+        T_Maliyet = reports::cost::maliyetTablosu();
+    if (!frxReport3)
+        frxReport3 = std::make_unique<reports::Report>();
+    reports::cost::sablonuYukle(*frxReport3);
+    reports::cost::raporaBagla(*frxReport3, *T_Maliyet, MaliyetSistemAdi);
+    frxReport3->setLocale(QLocale());
+    reports::DesignerWindow designer(*frxReport3, this);
+    if (OnMaliyetTasarimi)
+        OnMaliyetTasarimi(designer);
+    designer.exec();
+}
+
+// --- end reports: cost -----------------------------------------------------------------------
 
 } // namespace vc::app

@@ -42,6 +42,12 @@ namespace vc::drawing {
 class TFormMenfez;
 class TFormUsttenGorunum;
 } // namespace vc::drawing
+namespace vc::reports {
+class Report;
+class MemTable;
+class PreviewWindow;
+class DesignerWindow;
+} // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -123,6 +129,17 @@ public:
     // Called with the plan view before it is shown (tests answer it).
     std::function<void(drawing::TFormUsttenGorunum &)> OnUsttenGorunum;
 
+    // --- reports: cost -----------------------------------------------------------------------
+    // The material list (created on first use, kept until the next build) and the cost report.
+    std::unique_ptr<reports::MemTable> T_Maliyet;
+    std::unique_ptr<reports::Report> frxReport3;
+    QString MaliyetSistemAdi; // "SistemAdi" of the last build
+    // Called with the cost report's preview and designer before they are shown (tests answer
+    // them).
+    std::function<void(reports::PreviewWindow &)> OnMaliyetOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnMaliyetTasarimi;
+    // --- end reports: cost -------------------------------------------------------------------
+
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
     void RzBitBtn5Click();  // "Kapat"
@@ -144,6 +161,14 @@ public slots:
     // the second press of a double click opens the panel editor on the panel under the point.
     void Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
                          Qt::KeyboardModifiers Shift, bool Cift, int X, int Y);
+    // --- reports: cost
+    // "Maaliyet Hesapla": the material list of the open balcony into T_Maliyet, the report
+    // prepared from "Maliyet.fr3" and previewed.
+    void RzBitBtn29Click();
+    // "Maliyet Raporu Tasarımı": "Maliyet.fr3" loaded and the designer opened on it with what
+    // the last build left in T_Maliyet; saving writes the file the next build loads.
+    void RzBitBtn25Click();
+    // --- end reports: cost
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,8 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "reports/cost/MaliyetSablonu.h"
+#include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/ReportCli.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -53,7 +55,9 @@ int usage() {
              " --distance D [--diameter C] [--top T]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
-             "  verdalcam-cli template --default order|glass|cost --out DOSYA\n";
+             "  verdalcam-cli template --default order|glass|cost --out DOSYA\n"
+             "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
+             " [--data-out VERI.json]\n";
     err().flush();
     return 2;
 }
@@ -190,6 +194,46 @@ int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos
     return 0;
 }
 
+// --- report cost ------------------------------------------------------------------------------
+// "Maaliyet Hesapla" without windows: the balcony opened as "Seç" opens it, the material list
+// built, the report prepared from "Maliyet.fr3" of the working directory (built-in layout
+// without it), exported, and the data written as `render --data` reads it. Prints one line
+// per row.
+int reportCost(const QStringList &arguments) {
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                          QStringLiteral("xlsx"), QStringLiteral("data-out")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA gerekli"));
+    if (balcony.isEmpty())
+        return usageError(QStringLiteral("--balcony ID gerekli"));
+    Database::prepareEnvironment();
+    if (!QFileInfo::exists(db))
+        return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+    TDM dm(db);
+    if (!dm.IsOpen())
+        return fail(dm.OpenError());
+    try {
+        openBalcony(dm, balcony);
+        vc::reports::cost::maliyetRaporuCalistir(dm,
+                                                 {a.options.value(QStringLiteral("pdf")),
+                                                  a.options.value(QStringLiteral("xlsx")),
+                                                  a.options.value(QStringLiteral("data-out"))},
+                                                 decimalSeparator(), out());
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -200,12 +244,16 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
+        arguments[2] == QLatin1String("cost"))
+        return reportCost(arguments.mid(1));
     // Report templates: "render" and "template" (also accepted after the word "report").
     const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
     if (arguments.size() >= 2 && (reportWord || arguments[1] == QLatin1String("render") ||
                                   arguments[1] == QLatin1String("template"))) {
-        const int code =
-            vc::reports::runReportCommand(arguments.mid(reportWord ? 2 : 1), out(), err());
+        const int code = vc::reports::runReportCommand(
+            arguments.mid(reportWord ? 2 : 1), out(), err(),
+            {{QStringLiteral("cost"), vc::reports::cost::maliyetSablonu}});
         out().flush();
         err().flush();
         return code;

@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        saveTemplateFile(costLayout(), dir.filePath("t.fr3"));
+        saveTemplateFile(glassLayout(), dir.filePath("t.fr3"));
         write(dir.filePath("bad.json"), "{\"T\": [1, 2");
         for (QString &a : args)
             a.replace("@DIR", dir.path());

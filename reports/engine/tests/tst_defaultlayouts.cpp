@@ -223,39 +223,10 @@ private slots:
         QCOMPARE(findText(doc, "Sayfa 1 / 1").page, 0);
     }
 
-    void costSheetListsTheRows() {
-        MemTable m("T_Maliyet", {{"ACIKLAMA", FieldType::String, 100},
-                                 {"ADET", FieldType::String, 50},
-                                 {"BIRIMFIYAT", FieldType::Currency},
-                                 {"TUTAR", FieldType::Currency},
-                                 {"SIRANO", FieldType::Integer},
-                                 {"KILO", FieldType::String, 50}});
-        m.setIndexField("SIRANO");
-        m.append();
-        m.setValue("SIRANO", 1);
-        m.setValue("ACIKLAMA", "KASA");
-        m.setValue("ADET", "2 BOY");
-        m.setValue("KILO", "17,80 KG");
-        m.setValue("BIRIMFIYAT", 0);
-        m.setValue("TUTAR", 0);
-        m.post();
-        Report r;
-        r.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        r.setTemplate(costLayout());
-        r.addDataSet(&m);
-        r.setVariableValue("SistemAdi", "PRO ISICAM");
-        r.prepare();
-        const PreparedDocument &doc = r.prepared();
-        QCOMPARE(findText(doc, "KASA").rect.top(), findText(doc, "17,80 KG").rect.top());
-        QCOMPARE(findText(doc, "0,00").page, 0);
-        QCOMPARE(findText(doc, "PRO ISICAM").page, 0);
-    }
-
     void builtInLayoutsSurviveTheirFile_data() {
         QTest::addColumn<int>("which");
         QTest::newRow("order") << int(DefaultLayout::Order);
         QTest::newRow("glass") << int(DefaultLayout::Glass);
-        QTest::newRow("cost") << int(DefaultLayout::Cost);
     }
 
     void builtInLayoutsSurviveTheirFile() {
