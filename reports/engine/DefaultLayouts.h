@@ -1,15 +1,15 @@
 // Layouts built into the program, used when a template file is missing: the order layout
-// ("OlcuRapor.fr3"), the glass list ("CamRapor.fr3") and the cost sheet ("Maliyet.fr3").
+// ("OlcuRapor.fr3") and the cost sheet ("Maliyet.fr3"). The glass list's layout lives with
+// its report (reports/glass).
 #pragma once
 
 #include "reports/engine/Template.h"
 
 namespace vc::reports {
 
-enum class DefaultLayout { Order, Glass, Cost };
+enum class DefaultLayout { Order, Cost };
 
 ReportTemplate orderLayout();
-ReportTemplate glassLayout();
 ReportTemplate costLayout();
 ReportTemplate defaultLayout(DefaultLayout which);
 

@@ -56,8 +56,10 @@ QVariant valueOf(const QJsonValue &v, FieldType type) {
     return QVariant();
 }
 
-// Tables from the JSON data file; a vc::Error when it cannot be used.
-std::vector<std::unique_ptr<MemTable>> loadData(const QString &path) {
+// Tables from the JSON data file, and the values of its "variables" object (texts that print
+// as typed); a vc::Error when it cannot be used.
+std::vector<std::unique_ptr<MemTable>> loadData(const QString &path,
+                                                QList<QPair<QString, QString>> &values) {
     const auto refuse = [&](const QString &text, const QString &detail) {
         return Error(QStringLiteral("Veri dosyası %1 kullanılamıyor: %2").arg(path, text),
                      QStringLiteral("%1: %2").arg(path, detail));
@@ -76,6 +78,20 @@ std::vector<std::unique_ptr<MemTable>> loadData(const QString &path) {
     std::vector<std::unique_ptr<MemTable>> tables;
     const QJsonObject root = doc.object();
     for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.key() == QLatin1String("variables") && it.value().isObject()) {
+            const QJsonObject vars = it.value().toObject();
+            for (auto v = vars.begin(); v != vars.end(); ++v) {
+                if (v.value().isObject() || v.value().isArray())
+                    throw refuse(QStringLiteral("\"%1\" değişkeninin değeri bir metin ya da "
+                                                "sayı olmalı.")
+                                     .arg(v.key()),
+                                 QStringLiteral("variable '%1' must be a text or a number")
+                                     .arg(v.key()));
+                values.append({v.key(), v.value().isString() ? v.value().toString()
+                                                             : v.value().toVariant().toString()});
+            }
+            continue;
+        }
         if (!it.value().isArray())
             throw refuse(QStringLiteral("%1 veri kümesi bir satır dizisi olmalı.").arg(it.key()),
                          QStringLiteral("data set '%1' must be an array of rows").arg(it.key()));
@@ -177,8 +193,10 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err) {
         Report report;
         report.loadFromFile(templatePath);
         std::vector<std::unique_ptr<MemTable>> tables;
+        QList<QPair<QString, QString>> dataValues;
         if (!dataPath.isEmpty())
-            tables = loadData(dataPath);
+            tables = loadData(dataPath, dataValues);
+        values = dataValues + values; // the command line wins
         for (const auto &t : tables)
             report.addDataSet(t.get());
         for (const auto &[name, expr] : vars)
@@ -200,7 +218,8 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err) {
     }
 }
 
-int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
+int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err,
+                 const QList<BuiltInLayout> &builtIn) {
     QString which, path;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--default"))
@@ -212,18 +231,18 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
             return 2;
         }
     }
-    const QList<QPair<QString, DefaultLayout>> kinds = {
-        {QStringLiteral("order"), DefaultLayout::Order},
-        {QStringLiteral("glass"), DefaultLayout::Glass},
-        {QStringLiteral("cost"), DefaultLayout::Cost}};
+    QList<BuiltInLayout> kinds = {
+        {QStringLiteral("order"), [] { return defaultLayout(DefaultLayout::Order); }},
+        {QStringLiteral("cost"), [] { return defaultLayout(DefaultLayout::Cost); }}};
+    kinds += builtIn;
     auto kind =
-        std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.first == which; });
+        std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.kind == which; });
     if (kind == kinds.end() || path.isEmpty() || args.size() % 2 == 0) {
         err << Usage;
         return 2;
     }
     try {
-        saveTemplateFile(defaultLayout(kind->second), path);
+        saveTemplateFile(kind->make(), path);
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;
@@ -234,11 +253,12 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
 
 } // namespace
 
-int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err) {
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err,
+                     const QList<BuiltInLayout> &builtIn) {
     if (args.value(0) == QLatin1String("render"))
         return render(args, out, err);
     if (args.value(0) == QLatin1String("template"))
-        return writeDefault(args, out, err);
+        return writeDefault(args, out, err, builtIn);
     err << Usage;
     return 2;
 }
