@@ -197,7 +197,7 @@ private slots:
         QVERIFY(cam[0].toObject()["DELIK"].toObject()["pngBytes"].toInt() > 0);
         QCOMPARE(cam[3].toObject()["ADET"].toInt(), 4);
         // The area in the user's decimal separator (the tool runs in this test's locale).
-        const QString m2 = QStringLiteral("14%1968").arg(QLocale().decimalPoint());
+        const QString m2 = QStringLiteral("14") + QLocale().decimalPoint() + QStringLiteral("968");
         QCOMPARE(o["variables"].toObject()["CamM2"].toString(), m2);
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains("Ali'nin Evi"), qPrintable(text));
