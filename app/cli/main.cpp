@@ -204,9 +204,10 @@ int main(int argc, char *argv[]) {
     // --- report glass: the glass list as "Cam Ölçüleri Yazdır" prepares it -------------------
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("glass")) {
-        const Args g = parse(QStringList{arguments[0]} + arguments.mid(2),
-                             {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
-                              QStringLiteral("xlsx"), QStringLiteral("data-out")});
+        const Args g =
+            parse(QStringList{arguments[0]} + arguments.mid(2),
+                  {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                   QStringLiteral("xlsx"), QStringLiteral("data-out")});
         if (!g.error.isEmpty())
             return usageError(g.error);
         if (!g.flags.isEmpty())
@@ -237,9 +238,9 @@ int main(int argc, char *argv[]) {
     const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
     if (arguments.size() >= 2 && (reportWord || arguments[1] == QLatin1String("render") ||
                                   arguments[1] == QLatin1String("template"))) {
-        const int code =
-            vc::reports::runReportCommand(arguments.mid(reportWord ? 2 : 1), out(), err(),
-                                          {{QStringLiteral("glass"), vc::reports::camRaporuVarsayilan}});
+        const int code = vc::reports::runReportCommand(
+            arguments.mid(reportWord ? 2 : 1), out(), err(),
+            {{QStringLiteral("glass"), vc::reports::camRaporuVarsayilan}});
         out().flush();
         err().flush();
         return code;

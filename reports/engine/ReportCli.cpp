@@ -82,11 +82,11 @@ std::vector<std::unique_ptr<MemTable>> loadData(const QString &path,
             const QJsonObject vars = it.value().toObject();
             for (auto v = vars.begin(); v != vars.end(); ++v) {
                 if (v.value().isObject() || v.value().isArray())
-                    throw refuse(QStringLiteral("\"%1\" değişkeninin değeri bir metin ya da "
-                                                "sayı olmalı.")
-                                     .arg(v.key()),
-                                 QStringLiteral("variable '%1' must be a text or a number")
-                                     .arg(v.key()));
+                    throw refuse(
+                        QStringLiteral("\"%1\" değişkeninin değeri bir metin ya da "
+                                       "sayı olmalı.")
+                            .arg(v.key()),
+                        QStringLiteral("variable '%1' must be a text or a number").arg(v.key()));
                 values.append({v.key(), v.value().isString() ? v.value().toString()
                                                              : v.value().toVariant().toString()});
             }

@@ -4,8 +4,8 @@
 #include "design/PanelList.h"
 
 #include <QBuffer>
-#include <QJsonArray>
 #include <QImage>
+#include <QJsonArray>
 
 #include <cmath>
 
@@ -152,8 +152,9 @@ QJsonObject camRaporuJson(const CamRaporuVerisi &veri) {
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             QImage::fromData(bmp).save(&buffer, "PNG");
-            s.insert(DELIK, QJsonObject{{QStringLiteral("base64"), QString::fromLatin1(png.toBase64())},
-                                        {QStringLiteral("pngBytes"), png.size()}});
+            s.insert(DELIK,
+                     QJsonObject{{QStringLiteral("base64"), QString::fromLatin1(png.toBase64())},
+                                 {QStringLiteral("pngBytes"), png.size()}});
         }
         satirlar.append(s);
     }

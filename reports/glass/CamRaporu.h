@@ -23,12 +23,12 @@ inline constexpr const char *CamRaporuDosyasi = "CamRapor.fr3";
 
 // What the glass list is built from.
 struct CamRaporuGirdisi {
-    std::vector<design::CepheRow> Cepheler;            // every facade of the balcony, in row order
-    QHash<int, design::SeriRow> Seriler;               // series by SERI.ID
+    std::vector<design::CepheRow> Cepheler; // every facade of the balcony, in row order
+    QHash<int, design::SeriRow> Seriler;    // series by SERI.ID
     QHash<int, std::vector<drawing::MenfezRow>> Menfezler; // holes by CEPHEID, in stored order
-    QString Unvan;    // UNVAN of the customer
-    QString Aciklama; // ACIKLAMA of the balcony
-    QChar OndalikAyirac = u','; // the user's decimal separator
+    QString Unvan;                                         // UNVAN of the customer
+    QString Aciklama;                                      // ACIKLAMA of the balcony
+    QChar OndalikAyirac = u',';                            // the user's decimal separator
 };
 
 // The prepared glass list.

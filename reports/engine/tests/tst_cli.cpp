@@ -25,8 +25,8 @@ ReportTemplate listLayout() {
     title.kind = BandKind::ReportTitle;
     title.name = "ReportTitle1";
     title.height = 12;
-    for (const auto &[name, text, top] : {std::tuple{"Memo1", "[Unvani]", 0.0},
-                                          std::tuple{"Memo2", "[CamM2]", 6.0}}) {
+    for (const auto &[name, text, top] :
+         {std::tuple{"Memo1", "[Unvani]", 0.0}, std::tuple{"Memo2", "[CamM2]", 6.0}}) {
         ReportObject o;
         o.name = name;
         o.text = text;
@@ -110,8 +110,8 @@ private slots:
               "{\"T_Cam\": [{\"GENISLIK\": 640, \"CINSI\": \"Füme\"}],"
               " \"variables\": {\"Unvani\": \"Ayşe'nin Evi\", \"CamM2\": 2.5}}");
         const QString pdf = dir.filePath("a.pdf");
-        Result r = run({"render", "--template", tpl, "--data", dir.filePath("data.json"), "--pdf",
-                        pdf});
+        Result r =
+            run({"render", "--template", tpl, "--data", dir.filePath("data.json"), "--pdf", pdf});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QString text = pdfText(pdf);
         QVERIFY2(text.contains(QString::fromUtf8("Ayşe'nin Evi")), qPrintable(text));

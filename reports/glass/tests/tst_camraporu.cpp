@@ -2,8 +2,8 @@
 // only, holed panes apart with their picture, rows where the insertions put them, the area, the
 // variables, a bad stored width, the built-in layout and the JSON the command line writes.
 #include "core/Error.h"
-#include "reports/engine/ReportCli.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/ReportCli.h"
 #include "reports/engine/TemplateFile.h"
 #include "reports/engine/tests/LayoutFixture.h"
 #include "reports/glass/CamRaporu.h"
@@ -99,9 +99,8 @@ class TstCamRaporu : public QObject {
 private slots:
     void sixEqualPanesAndAHoledSeventh() {
         // Two facades of three panes 780 wide; facade 2's third pane has a hole.
-        CamRaporuGirdisi g =
-            girdi({cephe(1, {"780", "780", "780"}), cephe(2, {"780", "780", "780"}),
-                   cephe(3, {"780"})});
+        CamRaporuGirdisi g = girdi(
+            {cephe(1, {"780", "780", "780"}), cephe(2, {"780", "780", "780"}), cephe(3, {"780"})});
         g.Menfezler[3] = {menfez(3, 1)};
         const CamRaporuVerisi v = camRaporuHazirla(g);
         QCOMPARE(rows(v), (QStringList{"780x2450*1 Füme D", "780x2450*6 Füme"}));
@@ -110,8 +109,8 @@ private slots:
         const QImage picture = QImage::fromData(t.value("DELIK").toByteArray(), "BMP");
         QCOMPARE(picture.size(), QSize(100, 150));
         // The picture is the hole's: the side distance of a centred hole is half the pane.
-        QCOMPARE(picture, drawing::DelikResmi(menfez(3, 1), 780, 50)
-                              .convertToFormat(picture.format()));
+        QCOMPARE(picture,
+                 drawing::DelikResmi(menfez(3, 1), 780, 50).convertToFormat(picture.format()));
         QVERIFY(t.locate({"DELIKVAR"}, {0}));
         QVERIFY(t.value("DELIK").toByteArray().isEmpty());
     }
@@ -134,8 +133,7 @@ private slots:
     void insertionAtTheCurrentRow() {
         // 800 new; 700 goes before it; 800 counted up (becomes current); 600 before it.
         const CamRaporuVerisi v = camRaporuHazirla(girdi({cephe(1, {"800", "700", "800", "600"})}));
-        QCOMPARE(rows(v),
-                 (QStringList{"700x2450*1 Füme", "600x2450*1 Füme", "800x2450*2 Füme"}));
+        QCOMPARE(rows(v), (QStringList{"700x2450*1 Füme", "600x2450*1 Füme", "800x2450*2 Füme"}));
     }
 
     void widthsAndArea_data() {
@@ -144,10 +142,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QString>("m2");
         QTest::newRow("arm 20,15") << QStringList{"800", "800"} << QStringList{"20,15", ""}
-                                   << QStringList{"800x2450*1 Füme", "780x2450*1 Füme"}
-                                   << "3,871";
-        QTest::newRow("arm list shorter") << QStringList{"1000"} << QStringList{}
-                                          << QStringList{"1000x2450*1 Füme"} << "2,450";
+                                   << QStringList{"800x2450*1 Füme", "780x2450*1 Füme"} << "3,871";
+        QTest::newRow("arm list shorter")
+            << QStringList{"1000"} << QStringList{} << QStringList{"1000x2450*1 Füme"} << "2,450";
         QTest::newRow("arm not a number") << QStringList{"1000"} << QStringList{"x,20"}
                                           << QStringList{"1000x2450*1 Füme"} << "2,450";
         // 0.87 x 2.45 = 2.1315: the half goes up.

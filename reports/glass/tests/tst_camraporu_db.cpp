@@ -115,8 +115,8 @@ private slots:
         // 780 x 2450 (series 3) four times: facade 5's 800 less its arm of 20 and two more, then
         // facade 7's of another type; 780 x 2460 (series 4) twice and once with the hole; the
         // 640 went in before the row counted up last.
-        QCOMPARE(rows(v), (QStringList{"780x2460*1 Füme D", "780x2460*2 Füme",
-                                       "640x2450*1 Şeffaf", "780x2450*4 Füme"}));
+        QCOMPARE(rows(v), (QStringList{"780x2460*1 Füme D", "780x2460*2 Füme", "640x2450*1 Şeffaf",
+                                       "780x2450*4 Füme"}));
         const QHash<QString, QString> vars = [&] {
             QHash<QString, QString> h;
             for (const auto &[n, value] : v.Degiskenler)
@@ -145,9 +145,9 @@ private slots:
         // The command line writes nothing either.
         f.dm.reset();
         const QString pdf = f.t.dir() + "/cam.pdf", json = f.t.dir() + "/cam.json";
-        const auto r = runProcess(VERDALCAM_CLI, {"report", "glass", "--db", f.t.path(),
-                                                  "--balcony", "1", "--pdf", pdf, "--data-out",
-                                                  json});
+        const auto r =
+            runProcess(VERDALCAM_CLI, {"report", "glass", "--db", f.t.path(), "--balcony", "1",
+                                       "--pdf", pdf, "--data-out", json});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("2. cephenin 2. kanadının")), qPrintable(r.err));
         QVERIFY(!QFile::exists(pdf));
@@ -183,9 +183,9 @@ private slots:
         f.dm.reset();
         const QString pdf = f.t.dir() + "/cam.pdf", json = f.t.dir() + "/cam.json",
                       xlsx = f.t.dir() + "/cam.xlsx";
-        const auto r = runProcess(VERDALCAM_CLI, {"report", "glass", "--db", f.t.path(),
-                                                  "--balcony", "1", "--pdf", pdf, "--xlsx", xlsx,
-                                                  "--data-out", json});
+        const auto r =
+            runProcess(VERDALCAM_CLI, {"report", "glass", "--db", f.t.path(), "--balcony", "1",
+                                       "--pdf", pdf, "--xlsx", xlsx, "--data-out", json});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out, QStringLiteral("1 pages\n"));
         QFile file(json);
@@ -211,8 +211,7 @@ private slots:
         QVERIFY2(r2.code == 0, qPrintable(r2.err));
         file.close();
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QJsonArray cam2 =
-            QJsonDocument::fromJson(file.readAll()).object()["T_Cam"].toArray();
+        const QJsonArray cam2 = QJsonDocument::fromJson(file.readAll()).object()["T_Cam"].toArray();
         QCOMPARE(cam2.size(), 1);
         QCOMPARE(cam2[0].toObject()["DELIKVAR"].toInt(), 1);
 
