@@ -42,6 +42,13 @@ namespace vc::drawing {
 class TFormMenfez;
 class TFormUsttenGorunum;
 } // namespace vc::drawing
+namespace vc::reports {
+class DataSet;
+class DesignerWindow;
+class PreviewWindow;
+class Report;
+struct CamRaporuVerisi;
+} // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -144,6 +151,25 @@ public slots:
     // the second press of a double click opens the panel editor on the panel under the point.
     void Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
                          Qt::KeyboardModifiers Shift, bool Cift, int X, int Y);
+
+    // --- report buttons ---------------------------------------------------------------------
+public:
+    // Glass list: the data set "T_Cam" with its variables as last prepared (null before the
+    // first preparation) and the report it is printed with ("CamRapor.fr3").
+    std::unique_ptr<reports::CamRaporuVerisi> T_Cam;
+    std::unique_ptr<reports::Report> frxReport2;
+    // Called with the preview and the designer before they are shown (tests answer them).
+    std::function<void(reports::PreviewWindow &)> OnRaporOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnRaporTasarimi;
+public slots:
+    void RzBitBtn10Click(); // "Cam Ölçüleri Yazdır": glass list prepared, then previewed
+    void RzBitBtn24Click(); // "Cam Raporu Tasarımı": glass list prepared, then the designer
+private:
+    // Fills T_Cam for the open balcony and loads "CamRapor.fr3" into frxReport2 with the
+    // variables. A failure throws and leaves the previous list and report as they were.
+    void CamRaporuHazirla();
+    std::vector<std::unique_ptr<reports::DataSet>> m_raporTablolari; // T_Cari, T_Balkon, ...
+    // --- end of report buttons ---------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent *event) override;
