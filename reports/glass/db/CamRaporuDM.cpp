@@ -107,11 +107,11 @@ void camRaporunuKur(Report &rapor, CamRaporuVerisi &veri,
 }
 
 int camRaporuYaz(store::TDM &dm, const CamRaporuCiktisi &cikti, QChar ondalikAyirac) {
+    // Everything is prepared before the first file is written: a list or a template that
+    // cannot be used leaves no file behind.
     CamRaporuVerisi veri = camRaporuHazirlaDM(dm, ondalikAyirac);
-    if (!cikti.Veri.isEmpty())
-        dosyayaYaz(cikti.Veri, QJsonDocument(camRaporuJson(veri)).toJson());
-    if (cikti.Pdf.isEmpty() && cikti.Xlsx.isEmpty())
-        return 0;
+    const QByteArray json =
+        cikti.Veri.isEmpty() ? QByteArray() : QJsonDocument(camRaporuJson(veri)).toJson();
     const auto tablolar = veriModuluKumeleri(dm);
     Report rapor;
     camRaporunuKur(rapor, veri, tablolar);
@@ -120,6 +120,8 @@ int camRaporuYaz(store::TDM &dm, const CamRaporuCiktisi &cikti, QChar ondalikAyi
         exportPdf(rapor.prepared(), cikti.Pdf, QStringLiteral("Cam Listesi"));
     if (!cikti.Xlsx.isEmpty())
         exportXlsx(rapor.prepared(), cikti.Xlsx);
+    if (!cikti.Veri.isEmpty())
+        dosyayaYaz(cikti.Veri, json);
     return int(rapor.prepared().pages.size());
 }
 

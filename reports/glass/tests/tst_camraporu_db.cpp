@@ -221,6 +221,20 @@ private slots:
                                                         "--balcony", "99", "--pdf", pdf});
         QCOMPARE(missing.code, 1);
         QVERIFY(missing.err.contains("99"));
+
+        // A template file that cannot be read: its message, and no file written.
+        QFile bad(f.t.dir() + "/CamRapor.fr3");
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("<rapor");
+        bad.close();
+        const QString pdf2 = f.t.dir() + "/cam2.pdf", json2 = f.t.dir() + "/cam2.json";
+        const auto broken =
+            runProcess(VERDALCAM_CLI, {"report", "glass", "--db", f.t.path(), "--balcony", "1",
+                                       "--pdf", pdf2, "--data-out", json2});
+        QCOMPARE(broken.code, 1);
+        QVERIFY2(broken.err.contains("CamRapor.fr3"), qPrintable(broken.err));
+        QVERIFY(!QFile::exists(pdf2));
+        QVERIFY(!QFile::exists(json2));
     }
 };
 
