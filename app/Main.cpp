@@ -21,6 +21,8 @@
 #include "reports/engine/MemTable.h"
 #include "reports/engine/PreviewWindow.h"
 #include "reports/engine/Report.h"
+#include "reports/engine/DataSet.h"
+#include "reports/glass/db/CamRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/ui/GridSync.h"
@@ -119,6 +121,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
 }
 
 TFormMain::~TFormMain() {
+    frxReport2.reset(); // before the data sets it was offered
     if (DM) {
         DM->OnCariMoved = nullptr;
         DM->OnBalkonMoved = nullptr;
@@ -532,6 +535,17 @@ void TFormMain::createDialogs() {
     fh.designPageShown = [this] { return CurrentPage() == 1; };
     CepheForm = new design::CepheFormu(f, fh, this);
 
+    // --- report buttons ---------------------------------------------------------------------
+    const QPair<const char *, void (TFormMain::*)()> raporlar[] = {
+        {"RzBitBtn10", &TFormMain::RzBitBtn10Click}, {"RzBitBtn24", &TFormMain::RzBitBtn24Click}};
+    for (const auto &[name, slot] : raporlar) {
+        auto *b = findChild<QPushButton *>(QLatin1String(name));
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
+        b->setEnabled(true);
+    }
+    // --- end of report buttons ---------------------------------------------------------------
+
     // Moving the customer or balcony table ends the matching dialog's edit mode.
     DM->OnCariMoved = [this] { CariSayfasi->CariMoved(); };
     DM->OnBalkonMoved = [this] { CariSayfasi->BalkonMoved(); };
@@ -744,6 +758,46 @@ void TFormMain::CizimRenkleriniAyarla() {
     CamRengi = r.CamRengi;
     ProfilRengi = r.ProfilRengi;
 }
+
+// --- report buttons ---------------------------------------------------------------------------
+
+void TFormMain::CamRaporuHazirla() {
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    // Built aside and taken over only when whole: a failure leaves nothing half-prepared.
+    auto veri = std::make_unique<reports::CamRaporuVerisi>(
+        reports::camRaporuHazirlaDM(*DM, decimal.isEmpty() ? QChar(u'.') : decimal[0]));
+    auto tablolar = reports::veriModuluKumeleri(*DM);
+    auto rapor = std::make_unique<reports::Report>();
+    reports::camRaporunuKur(*rapor, *veri, tablolar);
+    frxReport2 = std::move(rapor);
+    m_raporTablolari = std::move(tablolar);
+    T_Cam = std::move(veri);
+}
+
+void TFormMain::RzBitBtn10Click() {
+    CamRaporuHazirla();
+    if (!frxReport2)
+        return;
+    frxReport2->prepare(true);
+    reports::PreviewWindow onizleme(frxReport2->prepared(), this);
+    if (OnRaporOnizleme)
+        OnRaporOnizleme(onizleme);
+    onizleme.exec();
+}
+
+void TFormMain::RzBitBtn24Click() {
+    CamRaporuHazirla();
+    if (!frxReport2)
+        return;
+    reports::DesignerWindow tasarim(*frxReport2, this);
+    if (OnRaporTasarimi)
+        OnRaporTasarimi(tasarim);
+    tasarim.exec();
+}
+
+// --- end of report buttons -----------------------------------------------------------------
 
 void TFormMain::GetFitilBilgileri() {
     if (!DM)

@@ -47,6 +47,8 @@ class Report;
 class MemTable;
 class PreviewWindow;
 class DesignerWindow;
+class DataSet;
+struct CamRaporuVerisi;
 } // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
@@ -169,6 +171,25 @@ public slots:
     // the last build left in T_Maliyet; saving writes the file the next build loads.
     void RzBitBtn25Click();
     // --- end reports: cost
+
+    // --- report buttons ---------------------------------------------------------------------
+public:
+    // Glass list: the data set "T_Cam" with its variables as last prepared (null before the
+    // first preparation) and the report it is printed with ("CamRapor.fr3").
+    std::unique_ptr<reports::CamRaporuVerisi> T_Cam;
+    std::unique_ptr<reports::Report> frxReport2;
+    // Called with the preview and the designer before they are shown (tests answer them).
+    std::function<void(reports::PreviewWindow &)> OnRaporOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnRaporTasarimi;
+public slots:
+    void RzBitBtn10Click(); // "Cam Ölçüleri Yazdır": glass list prepared, then previewed
+    void RzBitBtn24Click(); // "Cam Raporu Tasarımı": glass list prepared, then the designer
+private:
+    // Fills T_Cam for the open balcony and loads "CamRapor.fr3" into frxReport2 with the
+    // variables. A failure throws and leaves the previous list and report as they were.
+    void CamRaporuHazirla();
+    std::vector<std::unique_ptr<reports::DataSet>> m_raporTablolari; // T_Cari, T_Balkon, ...
+    // --- end of report buttons ---------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -13,6 +13,7 @@
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/ReportCli.h"
+#include "reports/glass/db/CamRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
@@ -57,6 +58,7 @@ int usage() {
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
              "  verdalcam-cli template --default order|glass|cost --out DOSYA\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
+             "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n";
     err().flush();
     return 2;
@@ -247,13 +249,47 @@ int main(int argc, char *argv[]) {
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("cost"))
         return reportCost(arguments.mid(1));
+    // --- report glass: the glass list as "Cam Ölçüleri Yazdır" prepares it -------------------
+    if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
+        arguments[2] == QLatin1String("glass")) {
+        const Args g =
+            parse(QStringList{arguments[0]} + arguments.mid(2),
+                  {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                   QStringLiteral("xlsx"), QStringLiteral("data-out")});
+        if (!g.error.isEmpty())
+            return usageError(g.error);
+        if (!g.flags.isEmpty())
+            return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*g.flags.begin()));
+        const QString db = g.options.value(QStringLiteral("db"));
+        if (db.isEmpty() || g.options.value(QStringLiteral("balcony")).isEmpty())
+            return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+        if (!QFileInfo::exists(db))
+            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+        Database::prepareEnvironment();
+        TDM dm(db);
+        if (!dm.IsOpen())
+            return fail(dm.OpenError());
+        try {
+            openBalcony(dm, g.options.value(QStringLiteral("balcony")));
+            const int pages = vc::reports::camRaporuYaz(
+                dm,
+                {g.options.value(QStringLiteral("pdf")), g.options.value(QStringLiteral("xlsx")),
+                 g.options.value(QStringLiteral("data-out"))},
+                decimalSeparator());
+            out() << pages << " pages\n";
+        } catch (const vc::Error &e) {
+            return fail(e);
+        }
+        return 0;
+    }
     // Report templates: "render" and "template" (also accepted after the word "report").
     const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
     if (arguments.size() >= 2 && (reportWord || arguments[1] == QLatin1String("render") ||
                                   arguments[1] == QLatin1String("template"))) {
         const int code = vc::reports::runReportCommand(
             arguments.mid(reportWord ? 2 : 1), out(), err(),
-            {{QStringLiteral("cost"), vc::reports::cost::maliyetSablonu}});
+            {{QStringLiteral("cost"), vc::reports::cost::maliyetSablonu},
+             {QStringLiteral("glass"), vc::reports::camRaporuVarsayilan}});
         out().flush();
         err().flush();
         return code;

@@ -239,75 +239,10 @@ ReportTemplate orderLayout() {
     return r;
 }
 
-ReportTemplate glassLayout() {
-    ReportTemplate r;
-    r.dataSets = QStringList{"T_Cam", "T_Cari", "T_Balkon", "T_Cephe", "T_Seri"};
-    r.variables = {{"Unvani", "''"}, {"Aciklama", "''"}, {"CamM2", "''"}};
-    Page p = page("Page1", false, 10);
-
-    Band title = band(BandKind::ReportTitle, "ReportTitle1", 24);
-    ReportObject heading =
-        text("MemoBaslik", 0, 0, 190, 8, QString::fromUtf8("CAM LİSTESİ"), true, HAlign::Center);
-    heading.font.pointSize = 14;
-    title.objects << heading;
-    title.objects << text("Memo1", 0, 10, 25, 5, QString::fromUtf8("Ünvanı:"), true);
-    title.objects << text("Memo2", 25, 10, 165, 5, "[Unvani]");
-    title.objects << text("Memo3", 0, 16, 25, 5, QString::fromUtf8("Açıklama:"), true);
-    title.objects << text("Memo4", 25, 16, 165, 5, "[Aciklama]");
-    p.bands << title;
-
-    Band header = band(BandKind::PageHeader, "PageHeader1", 7);
-    const char *const heads[] = {"Genişlik", "Yükseklik", "Adet", "Cam Cinsi", "Delik"};
-    const double lefts[] = {0, 30, 60, 80, 150};
-    const double widths[] = {30, 30, 20, 70, 40};
-    for (int i = 0; i < 5; ++i) {
-        ReportObject h = cell(QStringLiteral("MemoH%1").arg(i + 1), lefts[i], 0, widths[i], 7,
-                              QString::fromUtf8(heads[i]), true);
-        h.fill = Grey;
-        header.objects << h;
-    }
-    p.bands << header;
-
-    Band data = band(BandKind::MasterData, "MasterData1", 6, "T_Cam");
-    const char *const fields[] = {"GENISLIK", "YUKSEKLIK", "ADET", "CINSI"};
-    for (int i = 0; i < 4; ++i)
-        data.objects << cell(QStringLiteral("MemoD%1").arg(i + 1), lefts[i], 0, widths[i], 6,
-                             field("T_Cam", QString::fromLatin1(fields[i])), i < 3,
-                             i == 3 ? HAlign::Left : HAlign::Center);
-    ReportObject hole = cell("MemoDelik", lefts[4], 0, widths[4], 6,
-                             "[IIF(T_Cam.\"DELIKVAR\" = 1, 'Delikli', '')]");
-    data.objects << hole;
-    data.childBand = "Child1";
-    p.bands << data;
-
-    // The hole picture of a holed pane (100 x 150 pixels), under its row.
-    Band child = band(BandKind::Child, "Child1", 32);
-    child.printWhen = "T_Cam.\"DELIKVAR\" = 1";
-    ReportObject pic = picture("PictureDelik", lefts[4] + 10, 1, 20, 30, PictureFit::KeepAspect);
-    pic.dataField = "T_Cam.DELIK";
-    child.objects << pic;
-    p.bands << child;
-
-    Band summary = band(BandKind::ReportSummary, "ReportSummary1", 10);
-    summary.objects << text("MemoToplam", 80, 2, 40, 6, QString::fromUtf8("Toplam Cam m²:"), true,
-                            HAlign::Right);
-    summary.objects << text("MemoCamM2", 120, 2, 30, 6, "[CamM2]", true);
-    p.bands << summary;
-
-    Band footer = band(BandKind::PageFooter, "PageFooter1", 8);
-    footer.objects << text("MemoSayfa", 0, 2, 190, 5, "Sayfa [Page#] / [TotalPages#]", false,
-                           HAlign::Right);
-    p.bands << footer;
-    r.pages << p;
-    return r;
-}
-
 ReportTemplate defaultLayout(DefaultLayout which) {
     switch (which) {
     case DefaultLayout::Order:
         return orderLayout();
-    case DefaultLayout::Glass:
-        return glassLayout();
     }
     return {};
 }
@@ -316,8 +251,6 @@ QString defaultTemplateFileName(DefaultLayout which) {
     switch (which) {
     case DefaultLayout::Order:
         return QStringLiteral("OlcuRapor.fr3");
-    case DefaultLayout::Glass:
-        return QStringLiteral("CamRapor.fr3");
     }
     return {};
 }

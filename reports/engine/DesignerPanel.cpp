@@ -50,9 +50,10 @@ void DesignerWindow::updatePanel() {
         shownFamily_ = fontBox_->currentFont().family();
         sizeBox_->setValue(o.font.pointSize);
         boldBox_->setChecked(o.font.bold);
-        alignBox_->setCurrentIndex(o.hAlign == HAlign::Center  ? 1
-                                   : o.hAlign == HAlign::Right ? 2
-                                                               : 0);
+        alignBox_->setCurrentIndex(o.hAlign == HAlign::Center    ? 1
+                                   : o.hAlign == HAlign::Right   ? 2
+                                   : o.hAlign == HAlign::Justify ? 3
+                                                                 : 0);
         frameBox_->setChecked(o.frame.sides == FrameAll);
         fillBox_->setChecked(o.fill.isValid());
         wrapBox_->setChecked(o.wordWrap);
@@ -93,6 +94,7 @@ void DesignerWindow::applyPanel(int mergeId) {
     o.font.bold = boldBox_->isChecked();
     o.hAlign = alignBox_->currentIndex() == 1   ? HAlign::Center
                : alignBox_->currentIndex() == 2 ? HAlign::Right
+               : alignBox_->currentIndex() == 3 ? HAlign::Justify
                                                 : HAlign::Left;
     if (frameBox_->isChecked() != (current.frame.sides == FrameAll))
         o.frame.sides = frameBox_->isChecked() ? FrameAll : 0;

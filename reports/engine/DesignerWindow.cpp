@@ -133,7 +133,9 @@ DesignerWindow::DesignerWindow(Report &report, QWidget *parent)
     boldBox_ = new QCheckBox(QStringLiteral("Kalın"));
     form->addRow(QString(), boldBox_);
     alignBox_ = new QComboBox;
-    alignBox_->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa")});
+    alignBox_->setObjectName(QStringLiteral("alignBox"));
+    alignBox_->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"),
+                         QStringLiteral("İki Yana")});
     form->addRow(QStringLiteral("Hizalama"), alignBox_);
     frameBox_ = new QCheckBox(QStringLiteral("Çerçeve"));
     form->addRow(QString(), frameBox_);

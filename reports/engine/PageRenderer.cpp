@@ -61,11 +61,25 @@ void paintText(QPainter &p, const Primitive &item, double px, FontCache &cache) 
         if (line.isEmpty())
             continue;
         double x = r.left() + s.paddingX;
+        const double baseline = top + i * s.lineHeight + s.ascent;
+        if (s.hAlign == HAlign::Justify && i < item.wrapped.size() && item.wrapped[i]) {
+            // The gaps between the words take up the room left on the line.
+            const QStringList words = line.split(u' ');
+            const double room = r.width() - 2 * s.paddingX - metrics.width(line);
+            if (words.size() > 1 && room > 0) {
+                const double gap = metrics.width(QStringLiteral(" ")) + room / (words.size() - 1);
+                for (const QString &word : words) {
+                    if (!word.isEmpty())
+                        p.drawText(QPointF(x * px, baseline * px), word);
+                    x += metrics.width(word) + gap;
+                }
+                continue;
+            }
+        }
         if (s.hAlign == HAlign::Center)
             x = r.left() + (r.width() - metrics.width(line)) / 2;
         else if (s.hAlign == HAlign::Right)
             x = r.right() - s.paddingX - metrics.width(line);
-        const double baseline = top + i * s.lineHeight + s.ascent;
         p.drawText(QPointF(x * px, baseline * px), line);
     }
 }

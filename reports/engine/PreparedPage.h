@@ -41,6 +41,10 @@ struct Primitive {
     QStringList lines; // Text: the lines as broken for the box width
     QImage image;
     std::shared_ptr<const PrimitiveStyle> style;
+    // Text of justified objects: for each line, true when its paragraph goes on in the next
+    // line (the line was broken to fit). Those lines are stretched to the box width; the last
+    // line of a paragraph stays on the left. Empty for other alignments.
+    QVector<bool> wrapped = {};
 };
 
 struct PreparedPage {

@@ -73,13 +73,15 @@ std::pair<BandInstance, BandInstance> splitBand(const BandInstance &inst, double
                                QRectF(p.rect.left(), top, p.rect.width(), cut - top),
                                p.lines.mid(0, k),
                                {},
-                               style});
+                               style,
+                               p.wrapped.mid(0, k)});
         if (k < lines) {
             tail.items.append({Primitive::Kind::Text,
                                QRectF(p.rect.left(), 0, p.rect.width(), tailHeight),
                                p.lines.mid(k),
                                {},
-                               style});
+                               style,
+                               p.wrapped.mid(k)});
             tail.height = std::max(tail.height, tailHeight);
         }
     }
@@ -335,9 +337,12 @@ private:
                 text = c.text.evaluate(*this, o.name);
             }
         }
+        QVector<bool> wrapped;
         const QStringList lines =
-            text.isEmpty() ? QStringList()
-                           : c.metrics->breakLines(text, o.width - 2 * TextPaddingX, o.wordWrap);
+            text.isEmpty()
+                ? QStringList()
+                : c.metrics->breakLines(text, o.width - 2 * TextPaddingX, o.wordWrap,
+                                        o.hAlign == HAlign::Justify ? &wrapped : nullptr);
         double height = o.height;
         if (o.stretch)
             height = std::max(height, lines.size() * c.style->lineHeight + 2 * TextPaddingY);
@@ -345,7 +350,7 @@ private:
         if (c.style->fill.isValid() || c.style->frameSides)
             inst.items.append({Primitive::Kind::Box, box, {}, {}, c.style});
         if (!lines.isEmpty())
-            inst.items.append({Primitive::Kind::Text, box, lines, {}, c.style});
+            inst.items.append({Primitive::Kind::Text, box, lines, {}, c.style, wrapped});
         if (o.stretch)
             inst.height = std::max(inst.height, o.top + height);
     }

@@ -80,9 +80,16 @@ std::vector<std::unique_ptr<MemTable>> loadData(const QString &path,
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (it.key() == QLatin1String("variables") && it.value().isObject()) {
             const QJsonObject vars = it.value().toObject();
-            for (auto v = vars.begin(); v != vars.end(); ++v)
+            for (auto v = vars.begin(); v != vars.end(); ++v) {
+                if (v.value().isObject() || v.value().isArray())
+                    throw refuse(
+                        QStringLiteral("\"%1\" değişkeninin değeri bir metin ya da "
+                                       "sayı olmalı.")
+                            .arg(v.key()),
+                        QStringLiteral("variable '%1' must be a text or a number").arg(v.key()));
                 values.append({v.key(), v.value().isString() ? v.value().toString()
                                                              : v.value().toVariant().toString()});
+            }
             continue;
         }
         if (!it.value().isArray())
@@ -225,8 +232,7 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err,
             return 2;
         }
     }
-    QList<NamedLayout> kinds = {{QStringLiteral("order"), [] { return orderLayout(); }},
-                                {QStringLiteral("glass"), [] { return glassLayout(); }}};
+    QList<NamedLayout> kinds = {{QStringLiteral("order"), [] { return orderLayout(); }}};
     kinds += layouts;
     auto kind =
         std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.kind == which; });

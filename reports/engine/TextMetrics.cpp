@@ -46,19 +46,42 @@ double TextMetrics::width(const QString &text) const {
     return fm_.horizontalAdvance(text) * scale_;
 }
 
-QStringList TextMetrics::breakLines(const QString &text, double width, bool wordWrap) const {
+QStringList TextMetrics::breakLines(const QString &text, double width, bool wordWrap,
+                                    QVector<bool> *wrapped) const {
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(u'\r', u'\n');
     const QStringList paragraphs = normal.split(u'\n');
-    if (!wordWrap)
+    if (wrapped)
+        wrapped->clear();
+    if (!wordWrap) {
+        if (wrapped)
+            wrapped->fill(false, paragraphs.size());
         return paragraphs;
+    }
     const QFontMetricsF &fm = fm_;
     const double limit = width / scale_ + 1e-6;
-    QStringList out;
+    // Every line but the last of a paragraph was broken to fit.
+    struct Lines {
+        QStringList &out;
+        QVector<bool> *wrapped;
+        Lines &operator<<(const QString &line) {
+            out << line;
+            if (wrapped)
+                wrapped->append(true);
+            return *this;
+        }
+        void endParagraph(const QString &line) {
+            out << line;
+            if (wrapped)
+                wrapped->append(false);
+        }
+    };
+    QStringList lines;
+    Lines out{lines, wrapped};
     for (const QString &para : paragraphs) {
         if (fm.horizontalAdvance(para) <= limit) {
-            out << para;
+            out.endParagraph(para);
             continue;
         }
         QString line;
@@ -111,9 +134,9 @@ QStringList TextMetrics::breakLines(const QString &text, double width, bool word
             }
             line = word.mid(pos);
         }
-        out << line;
+        out.endParagraph(line);
     }
-    return out;
+    return lines;
 }
 
 } // namespace vc::reports

@@ -22,7 +22,10 @@ public:
     // Lines of `text` for a box `width` mm wide: paragraphs at line breaks (CR LF, LF or CR);
     // with wordWrap the paragraphs are broken between words, a word wider than the box
     // between characters.
-    QStringList breakLines(const QString &text, double width, bool wordWrap) const;
+    // With `wrapped`, it receives one flag per line: true when the line's paragraph goes on in
+    // the next line.
+    QStringList breakLines(const QString &text, double width, bool wordWrap,
+                           QVector<bool> *wrapped = nullptr) const;
 
 private:
     QFont font_;

@@ -181,52 +181,9 @@ private slots:
         QCOMPARE(errors, 1);
     }
 
-    void glassListShowsHolePicturesOnlyForHoledPanes() {
-        MemTable cam("T_Cam", {{"GENISLIK", FieldType::Integer},
-                               {"YUKSEKLIK", FieldType::Integer},
-                               {"ADET", FieldType::Integer},
-                               {"CINSI", FieldType::String, 200},
-                               {"DELIKVAR", FieldType::Integer},
-                               {"DELIK", FieldType::Blob}});
-        QImage hole(100, 150, QImage::Format_RGB32);
-        hole.fill(Qt::red);
-        QByteArray bmp;
-        QBuffer buf(&bmp);
-        buf.open(QIODevice::WriteOnly);
-        hole.save(&buf, "BMP");
-        for (int i = 0; i < 3; ++i) {
-            cam.append();
-            cam.setValue("GENISLIK", 780 + i);
-            cam.setValue("YUKSEKLIK", 2450);
-            cam.setValue("ADET", i == 1 ? 1 : 6);
-            cam.setValue("CINSI", "Füme");
-            cam.setValue("DELIKVAR", i == 1 ? 1 : 0);
-            if (i == 1)
-                cam.setValue("DELIK", bmp);
-            cam.post();
-        }
-        Report r;
-        r.setTemplate(glassLayout());
-        r.addDataSet(&cam);
-        r.setVariableValue("Unvani", "Ali'nin Evi");
-        r.setVariable("CamM2", "'11,667'");
-        r.prepare();
-        const PreparedDocument &doc = r.prepared();
-        QCOMPARE(imageCount(doc), 1);
-        const Found holed = findText(doc, "781");
-        const Found after = findText(doc, "782");
-        QVERIFY(qAbs(after.rect.top() - holed.rect.top() - (6 + 32)) < Eps);
-        QVERIFY(qAbs(findText(doc, "780").rect.top() - (holed.rect.top() - 6)) < Eps);
-        QCOMPARE(findText(doc, "Delikli").page, 0);
-        QCOMPARE(findText(doc, "Ali'nin Evi").page, 0);
-        QCOMPARE(findText(doc, "11,667").page, 0);
-        QCOMPARE(findText(doc, "Sayfa 1 / 1").page, 0);
-    }
-
     void builtInLayoutsSurviveTheirFile_data() {
         QTest::addColumn<int>("which");
         QTest::newRow("order") << int(DefaultLayout::Order);
-        QTest::newRow("glass") << int(DefaultLayout::Glass);
     }
 
     void builtInLayoutsSurviveTheirFile() {
