@@ -42,6 +42,13 @@ namespace vc::drawing {
 class TFormMenfez;
 class TFormUsttenGorunum;
 } // namespace vc::drawing
+namespace vc::reports {
+class PreviewWindow;
+class DesignerWindow;
+namespace order {
+class SiparisRaporu;
+}
+} // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -144,6 +151,33 @@ public slots:
     // the second press of a double click opens the panel editor on the panel under the point.
     void Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons,
                          Qt::KeyboardModifiers Shift, bool Cift, int X, int Y);
+
+    // --- reports: printing and the report designers ----------------------------------------
+public slots:
+    void RzBitBtn4Click();  // "Siparişi Yazdır": the order sheet of every system, previewed
+    void RzBitBtn18Click(); // "PDF": the same document written to a PDF file the user picks
+    void RzBitBtn23Click(); // "Sipariş Raporu Tasarımı": the designer on the prepared sheet
+
+public:
+    // Fills the order report for the system of the current tab from the last calculation and
+    // the last report picture (Image3Resim); throws when it cannot.
+    void SiparisRaporuHazirla();
+    // The order report with its data sets T_Olcu and T_KasaOlcu (made on first use).
+    reports::order::SiparisRaporu &SiparisRaporu();
+    // Called with the preview or the designer before it is shown, and asked for the PDF file
+    // name ("" cancels); tests answer them.
+    std::function<void(reports::PreviewWindow &)> OnOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnTasarim;
+    std::function<QString()> PdfDosyasiSor;
+
+private:
+    // The print loop: every system tab in turn is recalculated, drawn into Image3 and prepared,
+    // its pages appended to one document. The tab and RaporAl are restored also on failure:
+    // after the preview closes, or before the PDF is written.
+    void SiparisBelgesi(bool onizleme);
+    void connectReportButtons();
+    std::unique_ptr<reports::order::SiparisRaporu> m_siparisRaporu;
+    // --- end of reports -------------------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -9,7 +9,10 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "reports/engine/PdfExport.h"
 #include "reports/engine/ReportCli.h"
+#include "reports/engine/XlsxExport.h"
+#include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
@@ -17,6 +20,7 @@
 #include <QLocale>
 #include <algorithm>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -50,6 +54,8 @@ int usage() {
              " [--double]\n"
              "  verdalcam-cli hole --db DOSYA --balcony ID --facade-pos N --from left|right"
              " --distance D [--diameter C] [--top T]\n"
+             "  verdalcam-cli report order|glass|cost --db DOSYA --balcony ID [--pdf ÇIKTI]"
+             " [--xlsx ÇIKTI] [--data-out VERI.json]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
              "  verdalcam-cli template --default order|glass|cost --out DOSYA\n";
@@ -189,6 +195,105 @@ int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos
     return 0;
 }
 
+// --- report order|glass|cost: what the report buttons run, headless ---------------------------
+
+struct SheetOutput {
+    QString pdf, xlsx, dataOut;
+};
+
+// Writes the prepared document and the prepared data where asked; prints the page count.
+void writeSheet(vc::reports::Report &report, const QByteArray &json, const SheetOutput &o) {
+    if (!o.pdf.isEmpty())
+        vc::reports::exportPdf(report.prepared(), o.pdf);
+    if (!o.xlsx.isEmpty())
+        vc::reports::exportXlsx(report.prepared(), o.xlsx);
+    if (!o.dataOut.isEmpty()) {
+        QFile f(o.dataOut);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
+            throw vc::Error(QStringLiteral("Veri dosyası yazılamadı: %1").arg(o.dataOut),
+                            f.errorString());
+    }
+    out() << report.prepared().pages.size() << " pages\n";
+}
+
+// "Siparişi Yazdır": every system of the balcony recalculated, drawn for the report and
+// prepared in turn, one document.
+void reportOrder(TDM &dm, const SheetOutput &o) {
+    const QStringList systems = systemsOf(dm);
+    const vc::drawing::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
+    vc::reports::order::SiparisRaporu rapor(dm);
+    const QChar sep = decimalSeparator();
+    std::vector<vc::reports::order::SiparisVerisi> data;
+    try {
+        data = vc::reports::order::siparisBelgesiHazirla(
+            rapor, systems,
+            [&](int i) {
+                vc::design::BalkonHesaplaDM(dm, systems[i], false, sep);
+                return vc::drawing::CepheleriCiz(
+                           vc::drawing::cizimGirdisiOku(dm, systems[i], renk.CamRengi,
+                                                        renk.ProfilRengi,
+                                                        vc::drawing::CizimHedefi::Rapor))
+                    .Resim;
+            },
+            false, sep);
+    } catch (const vc::Error &) {
+        dm.IBTr.CommitRetaining(); // facades calculated before the failure keep their lists
+        throw;
+    }
+    dm.IBTr.CommitRetaining();
+    writeSheet(rapor.rapor(), vc::reports::order::siparisJson(data), o);
+}
+
+using SheetCommand = void (*)(TDM &dm, const SheetOutput &o);
+
+// One entry per sheet.
+const QList<QPair<QString, SheetCommand>> &sheetCommands() {
+    static const QList<QPair<QString, SheetCommand>> commands = {
+        {QStringLiteral("order"), &reportOrder},
+    };
+    return commands;
+}
+
+int runSheet(const QStringList &arguments) {
+    const SheetCommand *command = nullptr;
+    for (const auto &[name, c] : sheetCommands())
+        if (name == arguments.value(1))
+            command = &c;
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                          QStringLiteral("xlsx"), QStringLiteral("data-out")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*a.flags.begin()));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty() || balcony.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+    Database::prepareEnvironment();
+    if (!QFileInfo::exists(db))
+        return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+    TDM dm(db);
+    if (!dm.IsOpen())
+        return fail(dm.OpenError());
+    try {
+        openBalcony(dm, balcony);
+        (*command)(dm,
+                   {a.options.value(QStringLiteral("pdf")), a.options.value(QStringLiteral("xlsx")),
+                    a.options.value(QStringLiteral("data-out"))});
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    return 0;
+}
+
+bool isSheet(const QString &name) {
+    for (const auto &[n, c] : sheetCommands())
+        if (n == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -200,6 +305,12 @@ int main(int argc, char *argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     // Report templates: "render" and "template" (also accepted after the word "report").
     const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
+    if (reportWord && isSheet(arguments.value(2))) {
+        const int code = runSheet(arguments.mid(1));
+        out().flush();
+        err().flush();
+        return code;
+    }
     if (arguments.size() >= 2 && (reportWord || arguments[1] == QLatin1String("render") ||
                                   arguments[1] == QLatin1String("template"))) {
         const int code =
