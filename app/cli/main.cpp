@@ -9,9 +9,11 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "reports/engine/DefaultLayouts.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/ReportCli.h"
 #include "reports/engine/XlsxExport.h"
+#include "reports/order/SiparisDuzeni.h"
 #include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -303,6 +305,10 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
+    // The layouts the sheets ship, for "template --default NAME". One line per sheet.
+    vc::reports::registerBuiltInLayout({QStringLiteral("order"),
+                                        vc::reports::order::siparisSablonu(),
+                                        &vc::reports::order::siparisDuzeni});
     // Report templates: "render" and "template" (also accepted after the word "report").
     const bool reportWord = arguments.size() >= 2 && arguments[1] == QLatin1String("report");
     if (reportWord && isSheet(arguments.value(2))) {

@@ -213,17 +213,17 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err) {
         }
     }
     const QList<QPair<QString, DefaultLayout>> kinds = {
-        {QStringLiteral("order"), DefaultLayout::Order},
         {QStringLiteral("glass"), DefaultLayout::Glass},
         {QStringLiteral("cost"), DefaultLayout::Cost}};
+    const std::optional<BuiltInLayout> registered = builtInLayout(which);
     auto kind =
         std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.first == which; });
-    if (kind == kinds.end() || path.isEmpty() || args.size() % 2 == 0) {
+    if ((!registered && kind == kinds.end()) || path.isEmpty() || args.size() % 2 == 0) {
         err << Usage;
         return 2;
     }
     try {
-        saveTemplateFile(defaultLayout(kind->second), path);
+        saveTemplateFile(registered ? registered->make() : defaultLayout(kind->second), path);
     } catch (const Error &e) {
         err << e.message() << "\n";
         return 1;
