@@ -61,12 +61,30 @@ void paintText(QPainter &p, const Primitive &item, double px, FontCache &cache) 
         if (line.isEmpty())
             continue;
         double x = r.left() + s.paddingX;
+        const double baseLine = top + i * s.lineHeight + s.ascent;
+        if (s.hAlign == HAlign::Justify && i < item.paragraphEnds.size() &&
+            !item.paragraphEnds[i]) {
+            // Words spread over the box: the space between them grows evenly.
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            if (words.size() > 1) {
+                double wordsWidth = 0;
+                for (const QString &w : words)
+                    wordsWidth += metrics.width(w);
+                const double gap = (r.width() - 2 * s.paddingX - wordsWidth) / (words.size() - 1);
+                if (gap > 0) {
+                    for (const QString &w : words) {
+                        p.drawText(QPointF(x * px, baseLine * px), w);
+                        x += metrics.width(w) + gap;
+                    }
+                    continue;
+                }
+            }
+        }
         if (s.hAlign == HAlign::Center)
             x = r.left() + (r.width() - metrics.width(line)) / 2;
         else if (s.hAlign == HAlign::Right)
             x = r.right() - s.paddingX - metrics.width(line);
-        const double baseline = top + i * s.lineHeight + s.ascent;
-        p.drawText(QPointF(x * px, baseline * px), line);
+        p.drawText(QPointF(x * px, baseLine * px), line);
     }
 }
 

@@ -41,6 +41,9 @@ struct Primitive {
     QStringList lines; // Text: the lines as broken for the box width
     QImage image;
     std::shared_ptr<const PrimitiveStyle> style;
+    // Justified text: true for a line that ends its paragraph (printed as left-aligned); the
+    // other lines are spread to the box width. Empty for every other alignment.
+    QVector<bool> paragraphEnds{};
 };
 
 struct PreparedPage {

@@ -95,9 +95,10 @@ public:
                 format_set_italic(f);
             if (s->font.color.isValid() && s->font.color != Qt::black)
                 format_set_font_color(f, s->font.color.rgb() & 0xFFFFFF);
-            format_set_align(f, s->hAlign == HAlign::Center  ? LXW_ALIGN_CENTER
-                                : s->hAlign == HAlign::Right ? LXW_ALIGN_RIGHT
-                                                             : LXW_ALIGN_LEFT);
+            format_set_align(f, s->hAlign == HAlign::Center    ? LXW_ALIGN_CENTER
+                                : s->hAlign == HAlign::Right   ? LXW_ALIGN_RIGHT
+                                : s->hAlign == HAlign::Justify ? LXW_ALIGN_JUSTIFY
+                                                               : LXW_ALIGN_LEFT);
             format_set_align(f, s->vAlign == VAlign::Center   ? LXW_ALIGN_VERTICAL_CENTER
                                 : s->vAlign == VAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
                                                               : LXW_ALIGN_VERTICAL_TOP);
