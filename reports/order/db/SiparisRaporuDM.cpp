@@ -2,6 +2,7 @@
 
 #include "design/db/CepheDM.h"
 #include "design/db/HesapDM.h"
+#include "drawing/db/UsttenDM.h"
 #include "reports/order/SiparisDuzeni.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -95,6 +96,28 @@ const SiparisVerisi &SiparisRaporu::hazirla(const QString &sistemNo, const QImag
     rapor_.loadFromFile(sablon_, &yerlesik);
     tablolariDoldur(v, T_Olcu_, T_KasaOlcu_);
     rapor_.setPicture(QStringLiteral("Picture2"), resim);
+    // "Üstten Görünüşü Rapora Ekle": the plan view of the system beside the elevation.
+    if (ReportObject *plan = rapor_.findObject(QStringLiteral("Picture3"))) {
+        const std::vector<design::CepheRow> cepheler =
+            usttenGorunus ? drawing::usttenGorunumCepheleri(dm_, sistemNo)
+                          : std::vector<design::CepheRow>();
+        if (!cepheler.empty() && plan->kind == ObjectKind::Picture) {
+            plan->picture =
+                drawing::UsttenGorunumCiz(
+                    cepheler, drawing::usttenGorunumBoyutu(drawing::kUsttenGorunumCliEkrani),
+                    drawing::PlanAyarlari{})
+                    .Resim;
+            plan->visible = true;
+            // The elevation makes room beside it when the two share the strip.
+            ReportObject *cizim = rapor_.findObject(QStringLiteral("Picture2"));
+            if (cizim && cizim->top < plan->top + plan->height &&
+                plan->top < cizim->top + cizim->height && cizim->left < plan->left + plan->width) {
+                const double sag = cizim->left + cizim->width;
+                cizim->left = plan->left + plan->width + 1;
+                cizim->width = std::max(1.0, sag - cizim->left);
+            }
+        }
+    }
     degiskenleriVer(rapor_, v.degiskenler);
     veri_ = std::move(v);
     return veri_;

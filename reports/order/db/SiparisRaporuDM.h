@@ -43,7 +43,8 @@ public:
     explicit SiparisRaporu(store::TDM &dm, QString sablon = QStringLiteral("OlcuRapor.fr3"));
 
     // Prepares system `sistemNo`: data sets, template (reloaded, so a saved design is used),
-    // "Picture2" := `resim`, the variables. Returns the prepared data. On failure throws and
+    // "Picture2" := `resim`, the variables; with `usttenGorunus` the plan view of the system
+    // is shown in "Picture3". Returns the prepared data. On failure throws and
     // the data sets keep what they held.
     const SiparisVerisi &hazirla(const QString &sistemNo, const QImage &resim, bool usttenGorunus,
                                  QChar ondalik);

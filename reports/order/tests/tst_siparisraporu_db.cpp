@@ -112,6 +112,22 @@ private slots:
         QVERIFY(!rapor.rapor().findObject("Picture2")->picture.isNull());
     }
 
+    // "Üstten Görünüşü Rapora Ekle" shows the plan view in "Picture3"; otherwise it stays hidden.
+    void planViewOnlyWhenAsked() {
+        TempDb t(true);
+        store::TDM dm(t.path());
+        seed(dm);
+        SiparisRaporu rapor(dm);
+        const QImage resim = ciz(dm, "1");
+        rapor.hazirla("1", resim, false, u',');
+        QVERIFY(!rapor.rapor().findObject("Picture3")->visible);
+        QCOMPARE(rapor.veri().degiskenler.last().second, QStringLiteral("'0'"));
+        rapor.hazirla("1", resim, true, u',');
+        const ReportObject *plan = rapor.rapor().findObject("Picture3");
+        QVERIFY(plan->visible && !plan->picture.isNull());
+        QCOMPARE(rapor.veri().degiskenler.last().second, QStringLiteral("'1'"));
+    }
+
     // A stored width that is not a whole number: a clear message naming the facade, the last
     // prepared sheet stays whole.
     void storedWidthNotAWholeNumber() {
