@@ -826,10 +826,8 @@ void TFormMain::SiparisBelgesi(bool onizleme) {
                 return Image3Resim;
             },
             ustten && ustten->isChecked(), ondalik);
-        const design::FitilResult fitil = design::GetFitilBilgileriDM(*DM, CurrentSistemNo());
-        Fitil = fitil.Fitil;
-        if (fitil.ok())
-            Kulp = fitil.Kulp;
+        // The seal allocation of the last system, as the window keeps it.
+        GetFitilBilgileri();
         const reports::PreparedDocument &belge = SiparisRaporu().rapor().prepared();
         if (onizleme) {
             reports::PreviewWindow onizlemePenceresi(belge, this);
