@@ -158,9 +158,10 @@ private slots:
             store::TDM dm(t.path());
             seed(dm);
         }
-        const QString pdf = t.dir() + "/s.pdf", json = t.dir() + "/s.json";
+        const QString pdf = t.dir() + "/s.pdf", json = t.dir() + "/s.json",
+                      xlsx = t.dir() + "/s.xlsx";
         test::ProcessRun r = cli({"report", "order", "--db", t.path(), "--balcony", "1", "--pdf",
-                                  pdf, "--data-out", json});
+                                  pdf, "--xlsx", xlsx, "--data-out", json});
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QFile f(json);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -178,6 +179,21 @@ private slots:
         QFile p(pdf);
         QVERIFY(p.open(QIODevice::ReadOnly));
         QVERIFY(p.read(5) == "%PDF-");
+        QFile x(xlsx);
+        QVERIFY(x.open(QIODevice::ReadOnly));
+        QVERIFY(x.read(2) == "PK");
+        // The prepared data renders through the engine's own command as it is written.
+        QJsonObject first = systems[0].toObject();
+        QJsonObject sets{{"T_Olcu", first["T_Olcu"]}, {"T_KasaOlcu", first["T_KasaOlcu"]}};
+        QFile d(t.dir() + "/d.json");
+        QVERIFY(d.open(QIODevice::WriteOnly));
+        d.write(QJsonDocument(sets).toJson());
+        d.close();
+        r = cli({"template", "--default", "order", "--out", t.dir() + "/o.fr3"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        r = cli({"render", "--template", t.dir() + "/o.fr3", "--data", t.dir() + "/d.json", "--pdf",
+                 t.dir() + "/r.pdf"});
+        QVERIFY2(r.code == 0, qPrintable(r.err));
         // Usage and failures.
         r = cli({"report", "order", "--db", t.path()});
         QCOMPARE(r.code, 2);
@@ -185,7 +201,7 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QStringLiteral("Balkon bulunamadı")), qPrintable(r.err));
         // The engine's own subcommands stay reachable after the word "report".
-        r = cli({"report", "template", "--default", "order", "--out", t.dir() + "/o.fr3"});
+        r = cli({"report", "template", "--default", "order", "--out", t.dir() + "/o2.fr3"});
         QVERIFY2(r.code == 0, qPrintable(r.err));
     }
 };
