@@ -134,6 +134,8 @@ private slots:
         auto p = openBalkon();
         TFormMain &w = *p->mainWindow;
         w.cxTabControl1->setCurrentIndex(0);
+        const size_t panels = w.CamPos.size(); // the screen's panel map of system 1
+        QCOMPARE(panels, size_t(6));
         p->dm->ExecQuery(QStringLiteral("UPDATE CEPHE SET BAZAUZUNLUK = '700' || ASCII_CHAR(13) "
                                         "|| ASCII_CHAR(10) || '7O0' || ASCII_CHAR(13) || "
                                         "ASCII_CHAR(10) || '700' WHERE ID = 3"));
@@ -151,6 +153,7 @@ private slots:
                  qPrintable(answers.last()));
         QVERIFY(!w.RaporAl);
         QCOMPARE(w.cxTabControl1->currentIndex(), 0);
+        QCOMPARE(w.CamPos.size(), panels); // clicks still land on the screen picture
         // The window still works: a tab change recalculates again.
         w.cxTabControl1->setCurrentIndex(1);
         QCOMPARE(answers.count(), 1);
