@@ -23,6 +23,8 @@
 #include "reports/engine/Report.h"
 #include "reports/engine/DataSet.h"
 #include "reports/glass/db/CamRaporuDM.h"
+#include "reports/engine/PdfExport.h"
+#include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/ui/GridSync.h"
@@ -31,6 +33,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -118,6 +121,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
                 [this, slot] { guarded([&] { (this->*slot)(); }); });
     }
     // --- end reports: cost
+    connectReportButtons();
 }
 
 TFormMain::~TFormMain() {
@@ -851,5 +855,129 @@ void TFormMain::RzBitBtn25Click() {
 }
 
 // --- end reports: cost -----------------------------------------------------------------------
+// --- reports: printing and the report designers ---------------------------------------------
+
+void TFormMain::connectReportButtons() {
+    const QPair<const char *, void (TFormMain::*)()> buttons[] = {
+        {"RzBitBtn4", &TFormMain::RzBitBtn4Click},
+        {"RzBitBtn18", &TFormMain::RzBitBtn18Click},
+        {"RzBitBtn23", &TFormMain::RzBitBtn23Click}};
+    for (const auto &[name, slot] : buttons) {
+        auto *b = findChild<QPushButton *>(QLatin1String(name));
+        if (!b || !DM)
+            continue;
+        b->setEnabled(true);
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([this, slot] { (this->*slot)(); }); });
+    }
+}
+
+reports::order::SiparisRaporu &TFormMain::SiparisRaporu() {
+    if (!m_siparisRaporu)
+        m_siparisRaporu = std::make_unique<reports::order::SiparisRaporu>(*DM);
+    return *m_siparisRaporu;
+}
+
+namespace {
+
+QChar ondalikAyirac() {
+    const QString d = QLocale().decimalPoint();
+    return d.isEmpty() ? QChar(u'.') : d[0];
+}
+
+} // namespace
+
+void TFormMain::SiparisRaporuHazirla() {
+    if (!DM || !DM->T_Cephe->isActive())
+        throw Error(QStringLiteral("Önce bir balkon seçin."));
+    const auto *ustten = findChild<QCheckBox *>(QStringLiteral("cxCheckBox1"));
+    SiparisRaporu().hazirla(CurrentSistemNo(), Image3Resim, ustten && ustten->isChecked(),
+                            ondalikAyirac());
+    // The seal allocation ran inside the preparation; the window keeps its result.
+    GetFitilBilgileri();
+}
+
+void TFormMain::SiparisBelgesi(bool onizleme) {
+    if (!DM || !DM->T_Cephe->isActive() || SistemNoList.isEmpty())
+        throw Error(
+            QStringLiteral("Yazdırılacak sistem yok: önce bir balkon seçip cephe ekleyin."));
+    const int eskiSekme = cxTabControl1->currentIndex();
+    // The report drawing rebuilds the panel map; the screen picture keeps its own.
+    const std::vector<TCamPos> eskiCamPos = CamPos;
+    bool geriAlindi = false;
+    const auto geriAl = [&] {
+        if (geriAlindi)
+            return;
+        geriAlindi = true;
+        cxTabControl1->setCurrentIndex(eskiSekme); // RaporAl still set: no recalculation
+        RaporAl = false;
+        CamPos = eskiCamPos;
+        CamPosCount = int(CamPos.size());
+    };
+    RaporAl = true;
+    try {
+        const auto *ustten = findChild<QCheckBox *>(QStringLiteral("cxCheckBox1"));
+        const QChar ondalik = ondalikAyirac();
+        reports::order::siparisBelgesiHazirla(
+            SiparisRaporu(), SistemNoList,
+            [&](int i) {
+                cxTabControl1->setCurrentIndex(i);
+                // The calculation of the system, then its report drawing into Image3.
+                design::BalkonHesaplaDM(*DM, CurrentSistemNo(), false, ondalik);
+                AcilirKanat = 0;
+                const CizimGirdisi girdi = drawing::cizimGirdisiOku(
+                    *DM, CurrentSistemNo(), CamRengi, ProfilRengi, CizimHedefi::Rapor);
+                CizimSonucu sonuc = vc::drawing::CepheleriCiz(girdi);
+                Image3Resim = sonuc.Resim;
+                Image3->setPixmap(QPixmap::fromImage(sonuc.Resim));
+                Image3->resize(sonuc.Resim.size());
+                CamPos = std::move(sonuc.CamPos);
+                CamPosCount = int(CamPos.size());
+                AcilirKanat = sonuc.AcilirKanat;
+                return Image3Resim;
+            },
+            ustten && ustten->isChecked(), ondalik);
+        // The seal allocation of the last system, as the window keeps it.
+        GetFitilBilgileri();
+        const reports::PreparedDocument &belge = SiparisRaporu().rapor().prepared();
+        if (onizleme) {
+            reports::PreviewWindow onizlemePenceresi(belge, this);
+            onizlemePenceresi.setWindowTitle(QStringLiteral("Sipariş Raporu"));
+            if (OnOnizleme)
+                OnOnizleme(onizlemePenceresi);
+            onizlemePenceresi.exec();
+            geriAl();
+            return;
+        }
+        geriAl();
+        const QString dosya =
+            PdfDosyasiSor ? PdfDosyasiSor()
+                          : QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"),
+                                                         QStringLiteral("Siparis.pdf"),
+                                                         QStringLiteral("PDF dosyası (*.pdf)"));
+        if (!dosya.isEmpty())
+            reports::exportPdf(belge, dosya, QStringLiteral("Sipariş Raporu"));
+    } catch (...) {
+        geriAl();
+        throw;
+    }
+}
+
+void TFormMain::RzBitBtn4Click() {
+    SiparisBelgesi(true);
+}
+
+void TFormMain::RzBitBtn18Click() {
+    SiparisBelgesi(false);
+}
+
+void TFormMain::RzBitBtn23Click() {
+    // The sheet of the current tab as the last calculation and report drawing left it.
+    SiparisRaporuHazirla();
+    reports::DesignerWindow tasarim(SiparisRaporu().rapor(), this);
+    if (OnTasarim)
+        OnTasarim(tasarim);
+    tasarim.exec();
+}
 
 } // namespace vc::app

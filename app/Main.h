@@ -49,6 +49,9 @@ class PreviewWindow;
 class DesignerWindow;
 class DataSet;
 struct CamRaporuVerisi;
+namespace order {
+class SiparisRaporu;
+}
 } // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
@@ -190,6 +193,33 @@ private:
     void CamRaporuHazirla();
     std::vector<std::unique_ptr<reports::DataSet>> m_raporTablolari; // T_Cari, T_Balkon, ...
     // --- end of report buttons ---------------------------------------------------------------
+
+    // --- reports: printing and the report designers ----------------------------------------
+public slots:
+    void RzBitBtn4Click();  // "Siparişi Yazdır": the order sheet of every system, previewed
+    void RzBitBtn18Click(); // "PDF": the same document written to a PDF file the user picks
+    void RzBitBtn23Click(); // "Sipariş Raporu Tasarımı": the designer on the prepared sheet
+
+public:
+    // Fills the order report for the system of the current tab from the last calculation and
+    // the last report picture (Image3Resim); throws when it cannot.
+    void SiparisRaporuHazirla();
+    // The order report with its data sets T_Olcu and T_KasaOlcu (made on first use).
+    reports::order::SiparisRaporu &SiparisRaporu();
+    // Called with the preview or the designer before it is shown, and asked for the PDF file
+    // name ("" cancels); tests answer them.
+    std::function<void(reports::PreviewWindow &)> OnOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnTasarim;
+    std::function<QString()> PdfDosyasiSor;
+
+private:
+    // The print loop: every system tab in turn is recalculated, drawn into Image3 and prepared,
+    // its pages appended to one document. The tab and RaporAl are restored also on failure:
+    // after the preview closes, or before the PDF is written.
+    void SiparisBelgesi(bool onizleme);
+    void connectReportButtons();
+    std::unique_ptr<reports::order::SiparisRaporu> m_siparisRaporu;
+    // --- end of reports -------------------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent *event) override;

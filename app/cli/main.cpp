@@ -12,7 +12,11 @@
 #include "drawing/db/UsttenDM.h"
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
+#include "reports/engine/PdfExport.h"
 #include "reports/engine/ReportCli.h"
+#include "reports/engine/XlsxExport.h"
+#include "reports/order/SiparisDuzeni.h"
+#include "reports/order/db/SiparisRaporuDM.h"
 #include "reports/glass/db/CamRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -57,6 +61,8 @@ int usage() {
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
              "  verdalcam-cli template --default order|glass|cost --out DOSYA\n"
+             "  verdalcam-cli report order --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
+             " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n";
@@ -236,6 +242,105 @@ int reportCost(const QStringList &arguments) {
     return 0;
 }
 
+// --- report order|glass|cost: what the report buttons run, headless ---------------------------
+
+struct SheetOutput {
+    QString pdf, xlsx, dataOut;
+};
+
+// Writes the prepared document and the prepared data where asked; prints the page count.
+void writeSheet(vc::reports::Report &report, const QByteArray &json, const SheetOutput &o) {
+    if (!o.pdf.isEmpty())
+        vc::reports::exportPdf(report.prepared(), o.pdf);
+    if (!o.xlsx.isEmpty())
+        vc::reports::exportXlsx(report.prepared(), o.xlsx);
+    if (!o.dataOut.isEmpty()) {
+        QFile f(o.dataOut);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(json) != json.size())
+            throw vc::Error(QStringLiteral("Veri dosyası yazılamadı: %1").arg(o.dataOut),
+                            f.errorString());
+    }
+    out() << report.prepared().pages.size() << " pages\n";
+}
+
+// "Siparişi Yazdır": every system of the balcony recalculated, drawn for the report and
+// prepared in turn, one document.
+void reportOrder(TDM &dm, const SheetOutput &o) {
+    const QStringList systems = systemsOf(dm);
+    const vc::drawing::CizimRenkleri renk = vc::drawing::cizimRenkleriOku(*dm.T_Cephe);
+    vc::reports::order::SiparisRaporu rapor(dm);
+    const QChar sep = decimalSeparator();
+    std::vector<vc::reports::order::SiparisVerisi> data;
+    try {
+        data = vc::reports::order::siparisBelgesiHazirla(
+            rapor, systems,
+            [&](int i) {
+                vc::design::BalkonHesaplaDM(dm, systems[i], false, sep);
+                return vc::drawing::CepheleriCiz(
+                           vc::drawing::cizimGirdisiOku(dm, systems[i], renk.CamRengi,
+                                                        renk.ProfilRengi,
+                                                        vc::drawing::CizimHedefi::Rapor))
+                    .Resim;
+            },
+            false, sep);
+    } catch (const vc::Error &) {
+        dm.IBTr.CommitRetaining(); // facades calculated before the failure keep their lists
+        throw;
+    }
+    dm.IBTr.CommitRetaining();
+    writeSheet(rapor.rapor(), vc::reports::order::siparisJson(data), o);
+}
+
+using SheetCommand = void (*)(TDM &dm, const SheetOutput &o);
+
+// One entry per sheet.
+const QList<QPair<QString, SheetCommand>> &sheetCommands() {
+    static const QList<QPair<QString, SheetCommand>> commands = {
+        {QStringLiteral("order"), &reportOrder},
+    };
+    return commands;
+}
+
+int runSheet(const QStringList &arguments) {
+    const SheetCommand *command = nullptr;
+    for (const auto &[name, c] : sheetCommands())
+        if (name == arguments.value(1))
+            command = &c;
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                          QStringLiteral("xlsx"), QStringLiteral("data-out")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*a.flags.begin()));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty() || balcony.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+    Database::prepareEnvironment();
+    if (!QFileInfo::exists(db))
+        return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+    TDM dm(db);
+    if (!dm.IsOpen())
+        return fail(dm.OpenError());
+    try {
+        openBalcony(dm, balcony);
+        (*command)(dm,
+                   {a.options.value(QStringLiteral("pdf")), a.options.value(QStringLiteral("xlsx")),
+                    a.options.value(QStringLiteral("data-out"))});
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    return 0;
+}
+
+bool isSheet(const QString &name) {
+    for (const auto &[n, c] : sheetCommands())
+        if (n == name)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -249,6 +354,12 @@ int main(int argc, char *argv[]) {
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("cost"))
         return reportCost(arguments.mid(1));
+    if (arguments.value(1) == QLatin1String("report") && isSheet(arguments.value(2))) {
+        const int code = runSheet(arguments.mid(1));
+        out().flush();
+        err().flush();
+        return code;
+    }
     // --- report glass: the glass list as "Cam Ölçüleri Yazdır" prepares it -------------------
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("glass")) {
@@ -288,7 +399,8 @@ int main(int argc, char *argv[]) {
                                   arguments[1] == QLatin1String("template"))) {
         const int code = vc::reports::runReportCommand(
             arguments.mid(reportWord ? 2 : 1), out(), err(),
-            {{QStringLiteral("cost"), vc::reports::cost::maliyetSablonu},
+            {{QStringLiteral("order"), vc::reports::order::siparisDuzeni},
+             {QStringLiteral("cost"), vc::reports::cost::maliyetSablonu},
              {QStringLiteral("glass"), vc::reports::camRaporuVarsayilan}});
         out().flush();
         err().flush();

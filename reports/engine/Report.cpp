@@ -68,13 +68,14 @@ std::pair<BandInstance, BandInstance> splitBand(const BandInstance &inst, double
             std::max(bottom - cut, (lines - k) * st.lineHeight + 2 * st.paddingY);
         textCuts.insert({top, bottom}, {cut - top, tailHeight});
         const auto style = topAligned(p.style);
-        if (k > 0)
+        if (k > 0) {
             head.items.append({Primitive::Kind::Text,
                                QRectF(p.rect.left(), top, p.rect.width(), cut - top),
                                p.lines.mid(0, k),
                                {},
                                style,
                                p.wrapped.mid(0, k)});
+        }
         if (k < lines) {
             tail.items.append({Primitive::Kind::Text,
                                QRectF(p.rect.left(), 0, p.rect.width(), tailHeight),
@@ -657,7 +658,57 @@ private:
     double pageTop_ = -1; // where content starts below the headers; -1 before any new page
 };
 
+// A copy of a data set's rows as they were when a run was prepared.
+class SnapshotDataSet : public DataSet {
+public:
+    explicit SnapshotDataSet(DataSet &source) : name_(source.name()), fields_(source.fieldNames()) {
+        for (source.first(); !source.eof(); source.next()) {
+            QVector<QVariant> row;
+            row.reserve(fields_.size());
+            for (const QString &f : fields_)
+                row << source.fieldValue(f);
+            rows_ << row;
+        }
+        source.first();
+    }
+    QString name() const override { return name_; }
+    QStringList fieldNames() const override { return fields_; }
+    void first() override { current_ = 0; }
+    void next() override {
+        if (current_ < rows_.size())
+            ++current_;
+    }
+    bool eof() const override { return current_ >= rows_.size(); }
+    int recordCount() const override { return static_cast<int>(rows_.size()); }
+    QVariant fieldValue(const QString &field) const override {
+        if (rows_.isEmpty())
+            return QVariant();
+        const QVector<QVariant> &row = rows_[std::min<qsizetype>(current_, rows_.size() - 1)];
+        for (qsizetype i = 0; i < fields_.size(); ++i)
+            if (sameName(fields_[i], field))
+                return row[i];
+        return QVariant();
+    }
+
+private:
+    QString name_;
+    QStringList fields_;
+    QList<QVector<QVariant>> rows_;
+    qsizetype current_ = 0;
+};
+
 } // namespace
+
+struct Report::Run {
+    int firstPage = 0, pageCount = 0;
+    // Kept only when the run prints the page total.
+    bool keepsData = false;
+    ReportTemplate layout;
+    Variables variables;
+    QLocale locale;
+    std::vector<std::unique_ptr<DataSet>> data;
+    QHash<QString, DataSet *> dataSets;
+};
 
 void Report::loadFromFile(const QString &path, const ReportTemplate *fallback) {
     fileName_ = path;
@@ -726,8 +777,10 @@ void Report::setVariableValue(const QString &name, const QVariant &value) {
 }
 
 void Report::prepare(bool clearPrevious) {
-    if (clearPrevious)
+    if (clearPrevious) {
         prepared_.pages.clear();
+        runs_.clear();
+    }
     warnings_.clear();
     const qsizetype before = prepared_.pages.size();
     PreparedDocument doc = prepared_;
@@ -742,7 +795,38 @@ void Report::prepare(bool clearPrevious) {
         Layout second(template_, dataSets_, variables_, locale_, doc, warnings_, total);
         second.run();
     }
+    auto run = std::make_shared<Run>();
+    run->firstPage = static_cast<int>(before);
+    run->pageCount = static_cast<int>(doc.pages.size() - before);
+    if (first.usesTotalPages()) {
+        run->keepsData = true;
+        run->layout = template_;
+        run->variables = variables_;
+        run->locale = locale_;
+        for (auto it = dataSets_.constBegin(); it != dataSets_.constEnd(); ++it) {
+            run->data.push_back(std::make_unique<SnapshotDataSet>(*it.value()));
+            run->dataSets.insert(it.key(), run->data.back().get());
+        }
+    }
     prepared_ = std::move(doc);
+    runs_.push_back(std::move(run));
+
+    // Earlier runs that print the page total learn the total of the whole document.
+    const int total = static_cast<int>(prepared_.pages.size());
+    for (size_t i = 0; i + 1 < runs_.size(); ++i) {
+        const Run &r = *runs_[i];
+        if (!r.keepsData)
+            continue;
+        PreparedDocument again;
+        again.pages = prepared_.pages.mid(0, r.firstPage);
+        QStringList ignored; // reported when the run was first prepared
+        Layout layout(r.layout, r.dataSets, r.variables, r.locale, again, ignored, total);
+        layout.run();
+        if (again.pages.size() - r.firstPage != r.pageCount)
+            continue; // a run that would change its length keeps its pages
+        for (int p = 0; p < r.pageCount; ++p)
+            prepared_.pages[r.firstPage + p] = again.pages[r.firstPage + p];
+    }
 }
 
 } // namespace vc::reports

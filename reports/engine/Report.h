@@ -19,6 +19,8 @@
 #include <QHash>
 #include <QLocale>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 namespace vc::reports {
 
@@ -61,10 +63,15 @@ public:
 
     // --- preparing
     // Lays the report out. With clearPrevious false the new pages follow the pages prepared
-    // before; page numbers run on through the whole document.
+    // before; page numbers run on through the whole document, and so does the page total:
+    // an earlier run that prints it is laid out again with the new total (from a copy of the
+    // data it was prepared with).
     void prepare(bool clearPrevious = true);
     const PreparedDocument &prepared() const { return prepared_; }
-    void clearPrepared() { prepared_.pages.clear(); }
+    void clearPrepared() {
+        prepared_.pages.clear();
+        runs_.clear();
+    }
     // Problems met while preparing that print nothing (a data set the template names but
     // nobody offered, ...).
     QStringList warnings() const { return warnings_; }
@@ -77,6 +84,9 @@ private:
     QLocale locale_;
     PreparedDocument prepared_;
     QStringList warnings_;
+    // One entry per run of the prepared document.
+    struct Run;
+    std::vector<std::shared_ptr<Run>> runs_;
 };
 
 } // namespace vc::reports

@@ -1,6 +1,5 @@
 #include "reports/engine/ReportCli.h"
 
-#include "reports/engine/DefaultLayouts.h"
 #include "reports/engine/MemTable.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/Report.h"
@@ -232,8 +231,7 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err,
             return 2;
         }
     }
-    QList<NamedLayout> kinds = {{QStringLiteral("order"), [] { return orderLayout(); }}};
-    kinds += layouts;
+    const QList<NamedLayout> &kinds = layouts;
     auto kind =
         std::find_if(kinds.begin(), kinds.end(), [&](const auto &k) { return k.kind == which; });
     if (kind == kinds.end() || path.isEmpty() || args.size() % 2 == 0) {

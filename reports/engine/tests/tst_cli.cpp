@@ -1,4 +1,3 @@
-#include "reports/engine/DefaultLayouts.h"
 #include "reports/engine/ReportCli.h"
 #include "reports/engine/TemplateFile.h"
 
@@ -156,7 +155,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        saveTemplateFile(orderLayout(), dir.filePath("t.fr3"));
+        saveTemplateFile(listLayout(), dir.filePath("t.fr3"));
         write(dir.filePath("bad.json"), "{\"T\": [1, 2");
         for (QString &a : args)
             a.replace("@DIR", dir.path());

@@ -1,6 +1,6 @@
-#include "reports/engine/DefaultLayouts.h"
 #include "reports/engine/DesignerWindow.h"
 #include "reports/engine/TemplateFile.h"
+#include "reports/order/SiparisDuzeni.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
@@ -42,7 +42,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("OlcuRapor.fr3");
         Report report;
-        const ReportTemplate builtIn = orderLayout();
+        const ReportTemplate builtIn = order::siparisDuzeni();
         report.loadFromFile(file, &builtIn); // missing file: the built-in layout
         DesignerWindow w(report);
         w.resize(1200, 800);

@@ -1,3 +1,4 @@
+#include "reports/engine/PageRenderer.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/tests/LayoutFixture.h"
 
@@ -162,6 +163,86 @@ private slots:
         r.prepare(true);
         QCOMPARE(r.prepared().pages.size(), 2);
         QCOMPARE(findText(r.prepared(), "Başlık 1/2").page, 0);
+    }
+
+    // Justified text: every wrapped line but the last of its paragraph reaches the right edge.
+    void justifiedLinesReachTheRightEdge() {
+        ReportTemplate tpl;
+        Page p = defaultPage("Page1");
+        ReportObject o = memo("J", 0, 0, 60, 40,
+                              "Bazalar ve camlar kesim listesine göre hazırlanır, açılar "
+                              "atölyede kontrol edilir.\nSon satır");
+        o.wordWrap = true;
+        o.hAlign = HAlign::Justify;
+        ReportObject left = o;
+        left.name = "L";
+        left.top = 50;
+        left.hAlign = HAlign::Left;
+        p.bands << band(BandKind::ReportTitle, "Title", 100, {o, left});
+        tpl.pages << p;
+        Report r;
+        r.setTemplate(tpl);
+        r.prepare();
+        const PreparedPage &page = r.prepared().pages[0];
+        const Primitive *j = nullptr;
+        for (const Primitive &i : page.items)
+            if (i.kind == Primitive::Kind::Text && i.rect.top() < 20)
+                j = &i;
+        QVERIFY(j && j->lines.size() >= 3);
+        QCOMPARE(j->wrapped.size(), j->lines.size());
+        QVERIFY(j->wrapped.first());
+        QVERIFY(!j->wrapped[j->lines.size() - 2]); // end of the first paragraph
+        QVERIFY(!j->wrapped.last());
+        QCOMPARE(j->lines.last(), QStringLiteral("Son satır"));
+
+        // The first line's ink ends at the box's inner right edge when justified.
+        const Primitive *l = nullptr;
+        for (const Primitive &i : page.items)
+            if (i.kind == Primitive::Kind::Text && i.rect.top() > 50)
+                l = &i;
+        QVERIFY(l);
+        const double dpi = 300, px = dpi / 25.4;
+        const QImage img = renderPage(page, dpi);
+        // Right end of the ink of a primitive's first line, in mm from its box's left edge.
+        const auto rightmostInk = [&](const Primitive &t) {
+            const double top = t.rect.top() + t.style->paddingY;
+            const int y0 = qRound(top * px), y1 = qRound((top + t.style->lineHeight) * px);
+            int right = -1;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 128)
+                        right = std::max(right, x);
+            return right / px - t.rect.left();
+        };
+        const double inner = 60 - j->style->paddingX;
+        QVERIFY2(qAbs(rightmostInk(*j) - inner) < 0.5,
+                 qPrintable(QString::number(rightmostInk(*j))));
+        QVERIFY2(rightmostInk(*l) < inner - 0.5, qPrintable(QString::number(rightmostInk(*l))));
+    }
+
+    // The page total counts every run of the document, the first runs included, and they keep
+    // printing the data they were prepared with.
+    void pageTotalCountsEveryAppendedRun() {
+        auto t = numbered("T", 60);
+        Report r;
+        r.setTemplate(listTemplate());
+        r.addDataSet(t.get());
+        r.prepare(true);
+        for (int run = 0; run < 2; ++run) {
+            t->first();
+            t->edit();
+            t->setValue("N", QStringLiteral("run%1").arg(run + 2));
+            t->post();
+            r.prepare(false);
+        }
+        const PreparedDocument &doc = r.prepared();
+        QCOMPARE(doc.pages.size(), 6);
+        for (int p = 0; p < 6; ++p)
+            QCOMPARE(findText(doc, QStringLiteral("Başlık %1/6").arg(p + 1)).page, p);
+        QCOMPARE(findText(doc, "r1").page, 0);
+        QCOMPARE(findText(doc, "run2").page, 2);
+        QCOMPARE(findText(doc, "run3").page, 4);
+        QCOMPARE(findText(doc, "r2").page, 0);
     }
 
     void stretchAndWordWrapGrowTheBand() {

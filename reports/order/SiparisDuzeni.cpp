@@ -1,6 +1,6 @@
-#include "reports/engine/DefaultLayouts.h"
+#include "reports/order/SiparisDuzeni.h"
 
-namespace vc::reports {
+namespace vc::reports::order {
 
 namespace {
 
@@ -85,7 +85,7 @@ constexpr double ColumnWidth = 71.75;
 
 } // namespace
 
-ReportTemplate orderLayout() {
+ReportTemplate siparisDuzeni() {
     ReportTemplate r;
     r.dataSets = QStringList{"T_Olcu", "T_KasaOlcu", "T_Cari", "T_Balkon", "T_Cephe", "T_Seri"};
     for (const char *v : {"SistemM2", "CamM2", "YanDikme", "TekTarafliFitil", "KilitProfili",
@@ -239,20 +239,4 @@ ReportTemplate orderLayout() {
     return r;
 }
 
-ReportTemplate defaultLayout(DefaultLayout which) {
-    switch (which) {
-    case DefaultLayout::Order:
-        return orderLayout();
-    }
-    return {};
-}
-
-QString defaultTemplateFileName(DefaultLayout which) {
-    switch (which) {
-    case DefaultLayout::Order:
-        return QStringLiteral("OlcuRapor.fr3");
-    }
-    return {};
-}
-
-} // namespace vc::reports
+} // namespace vc::reports::order

@@ -1,13 +1,15 @@
-#include "reports/engine/DefaultLayouts.h"
+// The order layout that ships inside the program: what it prints where, its four columns,
+// appended runs, and a template file written from it reads back the same.
 #include "reports/engine/Report.h"
 #include "reports/engine/TemplateFile.h"
 #include "reports/engine/tests/LayoutFixture.h"
+#include "reports/order/SiparisDuzeni.h"
 
-#include <QBuffer>
 #include <QTest>
 
 using namespace vc::reports;
 using namespace vc::reports::test;
+using vc::reports::order::siparisDuzeni;
 
 namespace {
 
@@ -83,7 +85,7 @@ int imageCount(const PreparedDocument &doc) {
 
 } // namespace
 
-class TstDefaultLayouts : public QObject {
+class TstSiparisDuzeni : public QObject {
     Q_OBJECT
 private slots:
     void orderLayoutPrintsAsShipped() {
@@ -102,7 +104,7 @@ private slots:
                                      {"KULP", "(HOROZ KULP)"}});
         Report r;
         r.setLocale(QLocale(QLocale::Turkish, QLocale::Turkey));
-        const ReportTemplate builtIn = orderLayout();
+        const ReportTemplate builtIn = siparisDuzeni();
         r.loadFromFile("/nonexistent/OlcuRapor.fr3", &builtIn);
         for (DataSet *d :
              std::initializer_list<DataSet *>{olcu.get(), kasa.get(), &cari, &balkon, &cephe})
@@ -161,7 +163,7 @@ private slots:
             olcuRow(*olcu, i, QStringLiteral("%1.").arg(i), "1000", "700", "2000");
         auto kasa = kasaTable(1);
         Report r;
-        r.setTemplate(orderLayout());
+        r.setTemplate(siparisDuzeni());
         r.addDataSet(olcu.get());
         r.addDataSet(kasa.get());
         r.prepare(true);
@@ -181,20 +183,12 @@ private slots:
         QCOMPARE(errors, 1);
     }
 
-    void builtInLayoutsSurviveTheirFile_data() {
-        QTest::addColumn<int>("which");
-        QTest::newRow("order") << int(DefaultLayout::Order);
-    }
-
-    void builtInLayoutsSurviveTheirFile() {
-        QFETCH(int, which);
-        const ReportTemplate t = defaultLayout(DefaultLayout(which));
+    void templateFileReadsBackTheSame() {
+        const ReportTemplate t = siparisDuzeni();
         const QByteArray xml = writeTemplate(t);
-        const ReportTemplate back =
-            readTemplate(xml, defaultTemplateFileName(DefaultLayout(which)));
-        QCOMPARE(writeTemplate(back), xml);
+        QCOMPARE(writeTemplate(readTemplate(xml, QStringLiteral("OlcuRapor.fr3"))), xml);
     }
 };
 
-QTEST_MAIN(TstDefaultLayouts)
-#include "tst_defaultlayouts.moc"
+QTEST_MAIN(TstSiparisDuzeni)
+#include "tst_siparisduzeni.moc"
