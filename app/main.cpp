@@ -5,8 +5,10 @@
 #include "core/Bellek.h"
 #include "core/Messages.h"
 #include "store/Firebird.h"
+#include "update/Update.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 namespace {
@@ -49,6 +51,22 @@ int main(int argc, char *argv[]) {
     auto program = vc::app::startProgram();
     if (vc::app::ShutdownSignals::requested())
         return 0;
+    // --- Update download, before the main window shows: the program file into its folder, the
+    // report templates into the working folder where the reports read them. A fetched program
+    // is started once this run has released DATA.GDB (the embedded engine lets one process
+    // open it), and this run ends without showing its window.
+    const QString yeniProgram = vc::update::baslangicGuncellemesi(
+        QCoreApplication::applicationFilePath(), QDir::currentPath());
+    if (!yeniProgram.isEmpty()) {
+        program.reset();
+        try {
+            vc::update::programiBaslat(yeniProgram);
+        } catch (const vc::Error &e) {
+            vc::Messages::error(nullptr, e);
+        }
+        return 0;
+    }
+    // --- end of the update download
     // Maximised; the size is set too, for desktops without a window manager that maximises.
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         program->mainWindow->resize(screen->availableGeometry().size());

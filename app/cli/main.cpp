@@ -21,6 +21,7 @@
 #include "store/Columns.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
+#include "update/Guncelleme.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -65,7 +66,9 @@ int usage() {
              " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
-             " [--data-out VERI.json]\n";
+             " [--data-out VERI.json]\n"
+             "  verdalcam-cli update --dir KLASÖR [--host H] [--port P] [--user U]"
+             " [--password W] DOSYA...\n";
     err().flush();
     return 2;
 }
@@ -391,6 +394,66 @@ int main(int argc, char *argv[]) {
         } catch (const vc::Error &e) {
             return fail(e);
         }
+        return 0;
+    }
+    // --- update: the files the server has newer than the folder's copies (nothing is started)
+    if (arguments.value(1) == QLatin1String("update")) {
+        vc::update::FtpAyarlari ayar = vc::update::varsayilanAyarlar();
+        QString dir;
+        QStringList dosyalar;
+        const QStringList valued = {"dir", "host", "port", "user", "password"};
+        for (int i = 2; i < arguments.size(); ++i) {
+            const QString &s = arguments[i];
+            if (!s.startsWith(QStringLiteral("--"))) {
+                dosyalar << s;
+                continue;
+            }
+            const QString key = s.mid(2);
+            if (!valued.contains(key))
+                return usageError(QStringLiteral("Bilinmeyen seçenek: %1").arg(s));
+            if (i + 1 >= arguments.size())
+                return usageError(QStringLiteral("%1 için değer eksik").arg(s));
+            const QString v = arguments[++i];
+            if (key == QLatin1String("dir"))
+                dir = v;
+            else if (key == QLatin1String("host"))
+                ayar.host = v;
+            else if (key == QLatin1String("user"))
+                ayar.user = v;
+            else if (key == QLatin1String("password"))
+                ayar.password = v;
+            else {
+                bool ok = false;
+                ayar.port = v.toInt(&ok);
+                if (!ok || ayar.port <= 0 || ayar.port > 65535)
+                    return usageError(QStringLiteral("Geçersiz port: %1").arg(v));
+            }
+        }
+        if (dir.isEmpty() || dosyalar.isEmpty())
+            return usageError(QStringLiteral("--dir KLASÖR ve en az bir dosya adı gerekli"));
+        if (ayar.host.isEmpty())
+            return usageError(QStringLiteral("Güncelleme sunucusu tanımlı değil: --host verin"));
+        if (!QFileInfo(dir).isDir())
+            return fail(QStringLiteral("Klasör bulunamadı: %1").arg(dir));
+        vc::update::FtpIstemci istemci(ayar);
+        if (!istemci.baglan())
+            return fail(QStringLiteral("Güncelleme sunucusuna bağlanılamadı (%1:%2): %3")
+                            .arg(ayar.host)
+                            .arg(ayar.port)
+                            .arg(istemci.sonHata()));
+        for (const QString &dosya : dosyalar) {
+            try {
+                const bool alindi = vc::update::dosyaAktar(istemci, dir, dosya);
+                if (!alindi && !istemci.bagli())
+                    return fail(QStringLiteral("Güncelleme sunucusuyla bağlantı koptu: %1")
+                                    .arg(istemci.sonHata()));
+                out() << dosya << (alindi ? ": indirildi\n" : ": sunucuda daha yeni kopya yok\n");
+            } catch (const vc::Error &e) {
+                out().flush();
+                return fail(e);
+            }
+        }
+        out().flush();
         return 0;
     }
     // Report templates: "render" and "template" (also accepted after the word "report").
