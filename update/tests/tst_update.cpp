@@ -6,6 +6,7 @@
 #include "update/Guncelleme.h"
 #include "update/Update.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <ctime>
 #include <utime.h>
 
 using namespace vc::update;
@@ -144,6 +146,19 @@ private slots:
     }
 
     // --- against the server -----------------------------------------------------------------
+    void uzakZamanYerelOkunur() {
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 9 * 3600);
+        FtpServer s;
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        s.dosyaKoy(QStringLiteral("OlcuRapor.fr3"), "x", kUzakUtc);
+        FtpIstemci istemci(ayarlar(s));
+        QVERIFY(istemci.baglan());
+        const auto zaman = istemci.degisimZamani(QStringLiteral("OlcuRapor.fr3"));
+        QVERIFY(zaman.has_value());
+        QCOMPARE(*zaman, yerelKarsilik(0)); // the server's digits 10:20:30, as local time
+        QVERIFY(!istemci.degisimZamani(QStringLiteral("Yok.fr3")).has_value());
+    }
+
     void yeniSablonAlinirEskisiYedeklenir() {
         FtpServer s;
         QVERIFY2(s.ok(), qPrintable(s.error()));
@@ -315,5 +330,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstUpdate)
+// The tests run in a zone away from UTC, so that reading the server's time as local time (and
+// not converting it) is what makes the cases pass.
+int main(int argc, char *argv[]) {
+    qputenv("TZ", "Asia/Tokyo");
+    tzset();
+    QApplication app(argc, argv);
+    TstUpdate t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_update.moc"
