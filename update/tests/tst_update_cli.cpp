@@ -4,7 +4,10 @@
 #include "tests/support/TestSupport.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -49,6 +52,61 @@ private slots:
                                         "yanlis", "OlcuRapor.fr3"});
         QCOMPARE(yanlis.code, 1);
         QVERIFY2(yanlis.err.contains(QStringLiteral("bağlanılamadı")), qPrintable(yanlis.err));
+    }
+
+    // The program itself: a newer copy of its own file on the server is fetched with the
+    // templates, started once this run has released DATA.GDB, and this run ends (exit 0)
+    // without showing its window.
+    void programKendiniGunceller() {
+        FtpServer s;
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        QTemporaryDir programKlasoru, veri;
+        const QString program = programKlasoru.filePath(QStringLiteral("verdalcam"));
+        QVERIFY(QFile::copy(QStringLiteral(VERDALCAM_APP), program));
+        const auto olustur = runProcess(QStringLiteral(VERDALCAM_CLI),
+                                        {"create", "--db", veri.filePath("DATA.GDB")});
+        QCOMPARE(olustur.code, 0);
+        const QString isaret = veri.filePath(QStringLiteral("yeni-basladi"));
+        // The new program checks that it can open DATA.GDB at once.
+        const QByteArray yeni =
+            QStringLiteral("#!/bin/sh\n'%1' open --db '%2' > '%3.log' 2>&1 && echo tamam > '%3'\n")
+                .arg(QStringLiteral(VERDALCAM_CLI), veri.filePath("DATA.GDB"), isaret)
+                .toUtf8();
+        // Newer than the copy just made.
+        const QDateTime yarin = QDateTime::currentDateTime().addDays(1);
+        s.dosyaKoy(QStringLiteral("verdalcam"), yeni, yarin);
+        s.dosyaKoy(QStringLiteral("Maliyet.fr3"), "maliyet", yarin);
+
+        QProcess p;
+        p.setWorkingDirectory(veri.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VERDALCAM_FTP_HOST", s.host());
+        env.insert("VERDALCAM_FTP_PORT", QString::number(s.port()));
+        env.insert("VERDALCAM_FTP_USER", s.user());
+        env.insert("VERDALCAM_FTP_PASSWORD", s.password());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {});
+        const bool bitti = p.waitForFinished(60000);
+        if (!bitti)
+            p.kill(); // the window was shown: the update did not happen
+        QVERIFY(bitti);
+        QCOMPARE(p.exitCode(), 0);
+        QElapsedTimer t;
+        t.start();
+        while (!QFile::exists(isaret) && t.elapsed() < 20000)
+            QTest::qWait(50);
+        QFile log(isaret + ".log");
+        QVERIFY2(QFile::exists(isaret),
+                 (log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray("not started")) +
+                     p.readAllStandardError());
+        QFile f(program);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), yeni);
+        QVERIFY(QFile::exists(program + "_"));
+        QFile m(veri.filePath(QStringLiteral("Maliyet.fr3")));
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(m.readAll(), QByteArray("maliyet"));
     }
 
     void kullanim_data() {
