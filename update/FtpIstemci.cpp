@@ -183,8 +183,15 @@ std::optional<QDateTime> FtpIstemci::degisimZamani(const QString &dosyaAdi) {
     CURL *c = handle(m_curl);
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(c, CURLOPT_FILETIME, 1L);
-    if (curl_easy_perform(c) != CURLE_OK)
+    const CURLcode r = curl_easy_perform(c);
+    if (r != CURLE_OK) {
+        if (baglantiHatasi(r)) {
+            // The server stopped answering: the later files of this start are not asked for.
+            m_bagli = false;
+            m_sonHata = QString::fromUtf8(curl_easy_strerror(r));
+        }
         return std::nullopt;
+    }
     curl_off_t t = -1;
     if (curl_easy_getinfo(c, CURLINFO_FILETIME_T, &t) != CURLE_OK || t < 0)
         return std::nullopt;

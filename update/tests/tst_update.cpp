@@ -295,6 +295,22 @@ private slots:
         QVERIFY2(ms < 10000, qPrintable(QString::number(ms))); // one time-out of 3 s, not four
     }
 
+    // A server that logs us in and then stops answering: the question times out and the
+    // client counts as not connected, so start-up asks for no further file.
+    void sunucuGirisSonrasiSusar() {
+        FtpServer s;
+        QVERIFY2(s.ok(), qPrintable(s.error()));
+        s.dosyaKoy(QStringLiteral("OlcuRapor.fr3"), "x", kUzakUtc);
+        FtpAyarlari a = ayarlar(s);
+        a.durmaSuresiSn = 2;
+        FtpIstemci istemci(a);
+        QVERIFY(istemci.baglan());
+        s.duraklat();
+        QVERIFY(!istemci.degisimZamani(QStringLiteral("OlcuRapor.fr3")).has_value());
+        QVERIFY(!istemci.bagli());
+        s.surdur();
+    }
+
     // The four calls of start-up: a newer program file is fetched and kept to be started, the
     // templates are fetched into their folder all the same.
     void baslangicAdimi() {
