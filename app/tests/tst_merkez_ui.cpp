@@ -95,6 +95,36 @@ private slots:
                  qPrintable(answers.last()));
         QCOMPARE(m_server->value("SELECT versiyon FROM verdalcam_versiyon"), QStringLiteral("6"));
     }
+
+    void commandLine() {
+        QVERIFY(m_server->exec("INSERT INTO verdalcam_versiyon VALUES (1)"));
+        QVERIFY(m_server->exec("INSERT INTO verdalcam_seri (ID, ACIKLAMA) VALUES (4, 'Dört')"));
+        QVERIFY(m_server->exec("INSERT INTO verdalcam_kapak (ID, SERIID, KAPAKTIPI) VALUES "
+                               "(9, 4, '90')"));
+        test::TempDb t;
+        const QStringList server{
+            "--host",     m_server->host(),    "--port",     QString::number(m_server->port()),
+            "--user",     "mega_data",         "--password", "x",
+            "--database", m_server->database()};
+        auto r =
+            test::runProcess(VERDALCAM_CLI, QStringList{"sync", "pull", "--db", t.path()} + server);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(test::committed(t.path(), "SELECT ACIKLAMA FROM SERI WHERE ID = 4"),
+                 QStringLiteral("Dört"));
+        QCOMPARE(test::committed(t.path(), "SELECT VERSIYON FROM VERSIYON"), QStringLiteral("1"));
+
+        r = test::runProcess(VERDALCAM_CLI,
+                             QStringList{"sync", "publish", "--db", t.path()} + server);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(m_server->value("SELECT versiyon FROM verdalcam_versiyon"), QStringLiteral("2"));
+
+        r = test::runProcess(VERDALCAM_CLI, {"sync", "pull", "--db", t.path(), "--host",
+                                             "127.0.0.1", "--port", "1"});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("bağlanılamadı")), qPrintable(r.err));
+        r = test::runProcess(VERDALCAM_CLI, {"sync", "push", "--db", t.path()});
+        QCOMPARE(r.code, 2);
+    }
 };
 
 QTEST_MAIN(TstMerkezUi)
