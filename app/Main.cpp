@@ -1027,22 +1027,36 @@ void TFormMain::Timer1Timer() {
     QThread *worker = QThread::create([b, yerel, veri] {
         try {
             *veri = catalogue::sync::merkezdenOku(b, yerel);
-        } catch (const vc::Error &) {
+        } catch (...) {
+            // silent: no server, no table, nothing newer
         }
     });
     m_merkezCekiliyor = true;
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     connect(worker, &QThread::finished, this, [this, veri] {
-        m_merkezCekiliyor = false;
-        if (!DM || !veri->has_value())
+        if (!DM || !veri->has_value()) {
+            m_merkezCekiliyor = false;
             return;
-        try {
-            catalogue::sync::yereleYaz(*DM, **veri);
-        } catch (const vc::Error &) {
-            // Rolled back: the local catalogue is as it was and the next start tries again.
         }
+        MerkeziYaz(std::make_shared<const catalogue::sync::MerkezVerisi>(std::move(**veri)));
     });
     worker->start();
+}
+void TFormMain::MerkeziYaz(std::shared_ptr<const catalogue::sync::MerkezVerisi> veri) {
+    // While a dialog is open (the series dialog may be editing a row) the new catalogue waits
+    // until it is closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(1000, this, [this, veri] { MerkeziYaz(veri); });
+        return;
+    }
+    m_merkezCekiliyor = false;
+    if (!DM)
+        return;
+    try {
+        catalogue::sync::yereleYaz(*DM, *veri);
+    } catch (const vc::Error &) {
+        // Rolled back: the local catalogue is as it was and the next start tries again.
+    }
 }
 // --- end of central catalogue ------------------------------------------------------------------
 

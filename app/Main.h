@@ -60,6 +60,9 @@ class TFormSeriTanim;
 class TFormTanimlar;
 class SettingsPage;
 } // namespace vc::catalogue
+namespace vc::catalogue::sync {
+struct MerkezVerisi;
+}
 
 namespace vc::app {
 
@@ -239,6 +242,7 @@ public:
 
 private:
     void connectCatalogueSync();
+    void MerkeziYaz(std::shared_ptr<const catalogue::sync::MerkezVerisi> veri);
     bool m_merkezCekiliyor = false;
     // --- end of central catalogue -------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "tests/support/MessageAnswers.h"
 #include "tests/support/TestSupport.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QtTest>
@@ -45,6 +46,30 @@ private slots:
         QVERIFY(!w->Timer1->isActive());
         QVERIFY(store::DM->T_Seri->locate("ID", 7));
         QCOMPARE(answers.count(), 0);
+    }
+
+    void pullWaitsForAnOpenDialog() {
+        QVERIFY(m_server->exec("INSERT INTO verdalcam_versiyon VALUES (3)"));
+        QVERIFY(m_server->exec("INSERT INTO verdalcam_seri (ID, ACIKLAMA) VALUES (8, 'Sekiz')"));
+        pointAt(m_server->host(), m_server->port());
+        test::TempDb t;
+        auto p = startProgram();
+        TFormMain *w = p->mainWindow.get();
+        w->Timer1->stop();
+        w->show();
+        QDialog dialog(w);
+        dialog.setModal(true);
+        dialog.show();
+        w->Timer1Timer();
+        QTest::qWait(2500); // the server has answered by now; the dialog holds the write back
+        QCOMPARE(test::committed(t.path(), "SELECT COUNT(*) FROM SERI WHERE ID = 8"),
+                 QStringLiteral("0"));
+        QVERIFY(w->MerkezCekiliyor());
+        dialog.close();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            test::committed(t.path(), "SELECT COUNT(*) FROM SERI WHERE ID = 8"),
+            QStringLiteral("1"), 10000);
+        QVERIFY(!w->MerkezCekiliyor());
     }
 
     // Correctness bound only: the timer handler returns long before the connect time-out.

@@ -304,7 +304,7 @@ bool yereleYaz(store::TDM &dm, const MerkezVerisi &veri) {
         throw;
     }
     for (store::Table *t : {dm.T_Seri, dm.T_Seri2, dm.T_Kapak2, dm.T_Versiyon})
-        if (t && t->isActive())
+        if (t && t->isActive() && !t->isEditing())
             t->refresh();
     return true;
 }
