@@ -187,6 +187,20 @@ private slots:
         QCOMPARE(local(t, "SELECT COUNT(*) FROM VERSIYON"), QStringLiteral("0"));
     }
 
+    // Another installation raises the version while this one publishes (a trigger stands in
+    // for it): its raise is kept, ours comes on top.
+    void concurrentRaiseIsNotLost() {
+        central("INSERT INTO verdalcam_versiyon VALUES (1)");
+        central("CREATE TRIGGER andere AFTER INSERT ON verdalcam_seri FOR EACH ROW "
+                "UPDATE verdalcam_versiyon SET versiyon = versiyon + 10");
+        test::TempDb t;
+        store::TDM dm(t.path());
+        dm.ExecQuery("INSERT INTO SERI (ID, ACIKLAMA, SIRANO) VALUES (1, 'A', 1)");
+        dm.IBTr.CommitRetaining();
+        QCOMPARE(yayinla(dm, baglanti(*m_server)).yeniVersiyon, 12);
+        QCOMPARE(m_server->value("SELECT versiyon FROM verdalcam_versiyon"), QStringLiteral("12"));
+    }
+
     void refusedRowIsSkipped() {
         central("INSERT INTO verdalcam_versiyon VALUES (1)");
         central("ALTER TABLE verdalcam_seri MODIFY ACIKLAMA VARCHAR(5)");
