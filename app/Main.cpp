@@ -1033,6 +1033,9 @@ void TFormMain::Timer1Timer() {
     });
     m_merkezCekiliyor = true;
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Closing the program while the server is still being asked: give the question a moment
+    // to end before the driver's globals go.
+    connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(3000); });
     connect(worker, &QThread::finished, this, [this, veri] {
         if (!DM || !veri->has_value()) {
             m_merkezCekiliyor = false;
