@@ -1,5 +1,10 @@
 #include "app/Main.h"
+
 #include "app/CizimResmi.h"
+#include "catalogue/sync/MerkezKatalog.h"
+#include <QApplication>
+#include <QThread>
+#include <optional>
 
 #include "catalogue/Ayarlar.h"
 #include "catalogue/SeriTanim.h"
@@ -122,6 +127,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
     }
     // --- end reports: cost
     connectReportButtons();
+    connectCatalogueSync();
 }
 
 TFormMain::~TFormMain() {
@@ -979,5 +985,82 @@ void TFormMain::RzBitBtn23Click() {
         OnTasarim(tasarim);
     tasarim.exec();
 }
+
+// --- central catalogue: start-up pull and "Güncelle" ------------------------------------------
+void TFormMain::connectCatalogueSync() {
+    auto *b = findChild<QPushButton *>(QStringLiteral("RzBitBtn27"));
+    b->setEnabled(true);
+    connect(b, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn27Click(); }); });
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, &TFormMain::Timer1Timer);
+    Timer1->start();
+}
+
+void TFormMain::RzBitBtn27Click() {
+    if (!DM)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        catalogue::sync::yayinla(*DM, catalogue::sync::varsayilanBaglanti());
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    Messages::information(this, QStringLiteral("Güncelleme Yapıldı"));
+}
+
+void TFormMain::Timer1Timer() {
+    Timer1->stop();
+    const catalogue::sync::Baglanti b = catalogue::sync::varsayilanBaglanti();
+    if (!DM || !DM->IsOpen() || !b.configured() || m_merkezCekiliyor)
+        return;
+    int yerel = 0;
+    try {
+        yerel = catalogue::sync::yerelVersiyon(*DM);
+    } catch (const vc::Error &) {
+        return; // the pull is silent; the program works on with the local catalogue
+    }
+    auto veri = std::make_shared<std::optional<catalogue::sync::MerkezVerisi>>();
+    QThread *worker = QThread::create([b, yerel, veri] {
+        try {
+            *veri = catalogue::sync::merkezdenOku(b, yerel);
+        } catch (...) {
+            // silent: no server, no table, nothing newer
+        }
+    });
+    m_merkezCekiliyor = true;
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // Closing the program while the server is still being asked: give the question a moment
+    // to end before the driver's globals go.
+    connect(qApp, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(3000); });
+    connect(worker, &QThread::finished, this, [this, veri] {
+        if (!DM || !veri->has_value()) {
+            m_merkezCekiliyor = false;
+            return;
+        }
+        MerkeziYaz(std::make_shared<const catalogue::sync::MerkezVerisi>(std::move(**veri)));
+    });
+    worker->start();
+}
+void TFormMain::MerkeziYaz(std::shared_ptr<const catalogue::sync::MerkezVerisi> veri) {
+    // While a dialog is open (the series dialog may be editing a row) the new catalogue waits
+    // until it is closed.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(1000, this, [this, veri] { MerkeziYaz(veri); });
+        return;
+    }
+    m_merkezCekiliyor = false;
+    if (!DM)
+        return;
+    try {
+        catalogue::sync::yereleYaz(*DM, *veri);
+    } catch (const vc::Error &) {
+        // Rolled back: the local catalogue is as it was and the next start tries again.
+    }
+}
+// --- end of central catalogue ------------------------------------------------------------------
 
 } // namespace vc::app

@@ -2,6 +2,8 @@
 // settings), the system tab strip, and the state several windows share.
 #pragma once
 
+#include <QTimer>
+
 #include "drawing/CepheCizim.h"
 
 #include <QColor>
@@ -58,6 +60,9 @@ class TFormSeriTanim;
 class TFormTanimlar;
 class SettingsPage;
 } // namespace vc::catalogue
+namespace vc::catalogue::sync {
+struct MerkezVerisi;
+}
 
 namespace vc::app {
 
@@ -220,6 +225,26 @@ private:
     void connectReportButtons();
     std::unique_ptr<reports::order::SiparisRaporu> m_siparisRaporu;
     // --- end of reports -------------------------------------------------------------------------
+
+    // --- central catalogue: start-up pull and "Güncelle" --------------------------------------
+public slots:
+    // "Güncelle": publishes the local series and covers; "Güncelleme Yapıldı" when done.
+    void RzBitBtn27Click();
+    // The one-shot timer, half a second after the window was made: the catalogue pull. The
+    // server is asked on a worker thread, so the window never waits on it; what it sent is
+    // written locally when it arrives. Silent on every failure.
+    void Timer1Timer();
+
+public:
+    QTimer *Timer1 = nullptr;
+    // True while the server is being asked; tests wait for it.
+    bool MerkezCekiliyor() const { return m_merkezCekiliyor; }
+
+private:
+    void connectCatalogueSync();
+    void MerkeziYaz(std::shared_ptr<const catalogue::sync::MerkezVerisi> veri);
+    bool m_merkezCekiliyor = false;
+    // --- end of central catalogue -------------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent *event) override;

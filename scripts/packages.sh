@@ -13,6 +13,8 @@ VC_PACKAGES=(
     qt6-translations-l10n
     # tests: PDF pages read back as text and pictures, spreadsheets unpacked
     poppler-utils unzip
+    # tests: a real MariaDB server for the central catalogue
+    mariadb-server
     # tests: a real FTP server for the update download, and curl as its benchmark yardstick
     python3-pyftpdlib curl
 )

@@ -2,6 +2,7 @@
 // benchmarks. Every subcommand exits 0 on success, 1 with the error text on stderr when the
 // work fails, and 2 with the usage when the command line is wrong.
 #include "app/Signals.h"
+#include "catalogue/sync/MerkezKatalog.h"
 #include "core/Bellek.h"
 #include "design/Kanat.h"
 #include "design/PanelList.h"
@@ -67,6 +68,8 @@ int usage() {
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n"
+             "  verdalcam-cli sync pull|publish --db DOSYA --host H --port P --user U"
+             " --password W [--database D]\n"
              "  verdalcam-cli update --dir KLASÖR [--host H] [--port P] [--user U]"
              " [--password W] DOSYA...\n";
     err().flush();
@@ -391,6 +394,52 @@ int main(int argc, char *argv[]) {
                  g.options.value(QStringLiteral("data-out"))},
                 decimalSeparator());
             out() << pages << " pages\n";
+        } catch (const vc::Error &e) {
+            return fail(e);
+        }
+        return 0;
+    }
+    // --- sync pull|publish: the central catalogue (start-up pull, "Güncelle") ----------------
+    if (arguments.size() >= 2 && arguments[1] == QLatin1String("sync")) {
+        const QString yon = arguments.value(2);
+        if (yon != QLatin1String("pull") && yon != QLatin1String("publish"))
+            return usageError(QStringLiteral("sync pull ya da sync publish yazın"));
+        const Args s =
+            parse(QStringList{arguments[0]} + arguments.mid(2),
+                  {QStringLiteral("db"), QStringLiteral("host"), QStringLiteral("port"),
+                   QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("database")});
+        if (!s.error.isEmpty())
+            return usageError(s.error);
+        if (!s.flags.isEmpty())
+            return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*s.flags.begin()));
+        const QString db = s.options.value(QStringLiteral("db"));
+        vc::catalogue::sync::Baglanti b = vc::catalogue::sync::varsayilanBaglanti();
+        b.host = s.options.value(QStringLiteral("host"), b.host);
+        bool portOk = true;
+        if (s.options.contains(QStringLiteral("port")))
+            b.port = s.options.value(QStringLiteral("port")).toInt(&portOk);
+        b.database = s.options.value(QStringLiteral("database"), b.database);
+        b.user = s.options.value(QStringLiteral("user"), b.database);
+        b.password = s.options.value(QStringLiteral("password"), b.password);
+        if (db.isEmpty() || b.host.isEmpty() || !portOk || b.port <= 0)
+            return usageError(
+                QStringLiteral("--db DOSYA, --host H ve geçerli bir --port P gerekli"));
+        if (!QFileInfo::exists(db))
+            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+        Database::prepareEnvironment();
+        TDM dm(db);
+        if (!dm.IsOpen())
+            return fail(dm.OpenError());
+        try {
+            if (yon == QLatin1String("pull")) {
+                const bool copied = vc::catalogue::sync::cek(dm, b);
+                out() << (copied ? "pulled, version " : "up to date, version ")
+                      << vc::catalogue::sync::yerelVersiyon(dm) << "\n";
+            } else {
+                const auto r = vc::catalogue::sync::yayinla(dm, b);
+                out() << "published " << r.seri << " series, " << r.kapak << " covers, "
+                      << r.reddedilen << " refused; central version " << r.yeniVersiyon << "\n";
+            }
         } catch (const vc::Error &e) {
             return fail(e);
         }
