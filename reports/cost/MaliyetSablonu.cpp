@@ -1,47 +1,17 @@
 #include "reports/cost/MaliyetSablonu.h"
 
+#include "reports/engine/LayoutBuilder.h"
+
 namespace vc::reports::cost {
 
 namespace {
 
+using namespace layout;
+
 const QColor Grey(192, 192, 192);
 
-ReportObject cell(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold, HAlign align) {
-    ReportObject o;
-    o.kind = ObjectKind::Memo;
-    o.name = name;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.text = content;
-    o.font.bold = bold;
-    o.hAlign = align;
-    o.vAlign = VAlign::Center;
-    o.wordWrap = false;
-    o.frame.sides = FrameAll;
-    return o;
-}
-
-ReportObject text(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold = false, HAlign align = HAlign::Left) {
-    ReportObject o = cell(name, left, top, width, height, content, bold, align);
-    o.frame.sides = {};
-    return o;
-}
-
-Band band(BandKind kind, const QString &name, double height, const QString &dataSet = {}) {
-    Band b;
-    b.kind = kind;
-    b.name = name;
-    b.height = height;
-    b.dataSet = dataSet;
-    return b;
-}
-
 QString field(const char *name) {
-    return QStringLiteral("[T_Maliyet.\"%1\"]").arg(QLatin1String(name));
+    return layout::field(QStringLiteral("T_Maliyet"), QLatin1String(name));
 }
 
 } // namespace

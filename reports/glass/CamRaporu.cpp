@@ -1,5 +1,7 @@
 #include "reports/glass/CamRaporu.h"
 
+#include "reports/engine/LayoutBuilder.h"
+
 #include "core/Error.h"
 #include "design/PanelList.h"
 
@@ -169,43 +171,12 @@ QJsonObject camRaporuJson(const CamRaporuVerisi &veri) {
 
 namespace {
 
+using namespace layout;
+
 const QColor Grey(192, 192, 192);
 
-ReportObject text(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold = false, HAlign align = HAlign::Left) {
-    ReportObject o;
-    o.kind = ObjectKind::Memo;
-    o.name = name;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.text = content;
-    o.font.bold = bold;
-    o.hAlign = align;
-    o.vAlign = VAlign::Center;
-    o.wordWrap = false;
-    return o;
-}
-
-ReportObject cell(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold = false, HAlign align = HAlign::Center) {
-    ReportObject o = text(name, left, top, width, height, content, bold, align);
-    o.frame.sides = FrameAll;
-    return o;
-}
-
-Band band(BandKind kind, const QString &name, double height, const QString &dataSet = {}) {
-    Band b;
-    b.kind = kind;
-    b.name = name;
-    b.height = height;
-    b.dataSet = dataSet;
-    return b;
-}
-
 QString field(const QString &name) {
-    return QStringLiteral("[T_Cam.\"%1\"]").arg(name);
+    return layout::field(QStringLiteral("T_Cam"), name);
 }
 
 } // namespace

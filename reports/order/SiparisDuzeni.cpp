@@ -1,80 +1,14 @@
 #include "reports/order/SiparisDuzeni.h"
 
+#include "reports/engine/LayoutBuilder.h"
+
 namespace vc::reports::order {
 
 namespace {
 
+using namespace layout;
+
 const QColor Grey(192, 192, 192);
-
-ReportObject text(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold = false, HAlign align = HAlign::Left) {
-    ReportObject o;
-    o.kind = ObjectKind::Memo;
-    o.name = name;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.text = content;
-    o.font.bold = bold;
-    o.hAlign = align;
-    o.vAlign = VAlign::Center;
-    o.wordWrap = false;
-    return o;
-}
-
-ReportObject cell(const QString &name, double left, double top, double width, double height,
-                  const QString &content, bool bold = false, HAlign align = HAlign::Center) {
-    ReportObject o = text(name, left, top, width, height, content, bold, align);
-    o.frame.sides = FrameAll;
-    return o;
-}
-
-ReportObject picture(const QString &name, double left, double top, double width, double height,
-                     PictureFit fit) {
-    ReportObject o;
-    o.kind = ObjectKind::Picture;
-    o.name = name;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.fit = fit;
-    return o;
-}
-
-ReportObject line(const QString &name, double left, double top, double width, double height,
-                  double points = 1) {
-    ReportObject o;
-    o.kind = ObjectKind::Line;
-    o.name = name;
-    o.left = left;
-    o.top = top;
-    o.width = width;
-    o.height = height;
-    o.lineWidth = points;
-    return o;
-}
-
-Band band(BandKind kind, const QString &name, double height, const QString &dataSet = {}) {
-    Band b;
-    b.kind = kind;
-    b.name = name;
-    b.height = height;
-    b.dataSet = dataSet;
-    return b;
-}
-
-Page page(const QString &name, bool landscape, double margin) {
-    Page p = defaultPage(name);
-    p.landscape = landscape;
-    p.marginLeft = p.marginTop = p.marginRight = p.marginBottom = margin;
-    return p;
-}
-
-QString field(const QString &dataSet, const QString &name) {
-    return QStringLiteral("[%1.\"%2\"]").arg(dataSet, name);
-}
 
 // The column layout of one "T_Olcu" column (71.75 mm): offset, width.
 struct Col {
