@@ -31,6 +31,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 using namespace vc::store;
 using vc::store::Table;
@@ -122,6 +123,21 @@ int fail(const vc::Error &e) {
 int usageError(const QString &text) {
     err() << text << "\n";
     return usage();
+}
+
+// The data module on an existing database file; null after printing why it cannot be used.
+std::unique_ptr<TDM> openDatabase(const QString &db) {
+    Database::prepareEnvironment();
+    if (!QFileInfo::exists(db)) {
+        fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
+        return nullptr;
+    }
+    auto dm = std::make_unique<TDM>(db);
+    if (!dm->IsOpen()) {
+        fail(dm->OpenError());
+        return nullptr;
+    }
+    return dm;
 }
 
 // Makes the balcony current as opening it does: its customer, the balcony, its series.
@@ -228,12 +244,10 @@ int reportCost(const QStringList &arguments) {
         return usageError(QStringLiteral("--db DOSYA gerekli"));
     if (balcony.isEmpty())
         return usageError(QStringLiteral("--balcony ID gerekli"));
-    Database::prepareEnvironment();
-    if (!QFileInfo::exists(db))
-        return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-    TDM dm(db);
-    if (!dm.IsOpen())
-        return fail(dm.OpenError());
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    TDM &dm = *opened;
     try {
         openBalcony(dm, balcony);
         vc::reports::cost::maliyetRaporuCalistir(dm,
@@ -323,12 +337,10 @@ int runSheet(const QStringList &arguments) {
     const QString balcony = a.options.value(QStringLiteral("balcony"));
     if (db.isEmpty() || balcony.isEmpty())
         return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
-    Database::prepareEnvironment();
-    if (!QFileInfo::exists(db))
-        return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-    TDM dm(db);
-    if (!dm.IsOpen())
-        return fail(dm.OpenError());
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    TDM &dm = *opened;
     try {
         openBalcony(dm, balcony);
         (*command)(dm,
@@ -380,12 +392,10 @@ int main(int argc, char *argv[]) {
         const QString db = g.options.value(QStringLiteral("db"));
         if (db.isEmpty() || g.options.value(QStringLiteral("balcony")).isEmpty())
             return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
-        if (!QFileInfo::exists(db))
-            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-        Database::prepareEnvironment();
-        TDM dm(db);
-        if (!dm.IsOpen())
-            return fail(dm.OpenError());
+        const std::unique_ptr<TDM> opened = openDatabase(db);
+        if (!opened)
+            return 1;
+        TDM &dm = *opened;
         try {
             openBalcony(dm, g.options.value(QStringLiteral("balcony")));
             const int pages = vc::reports::camRaporuYaz(
@@ -424,12 +434,10 @@ int main(int argc, char *argv[]) {
         if (db.isEmpty() || b.host.isEmpty() || !portOk || b.port <= 0)
             return usageError(
                 QStringLiteral("--db DOSYA, --host H ve geçerli bir --port P gerekli"));
-        if (!QFileInfo::exists(db))
-            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-        Database::prepareEnvironment();
-        TDM dm(db);
-        if (!dm.IsOpen())
-            return fail(dm.OpenError());
+        const std::unique_ptr<TDM> opened = openDatabase(db);
+        if (!opened)
+            return 1;
+        TDM &dm = *opened;
         try {
             if (yon == QLatin1String("pull")) {
                 const bool copied = vc::catalogue::sync::cek(dm, b);
@@ -553,11 +561,10 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     if (a.command == QLatin1String("open")) {
-        if (!QFileInfo::exists(db))
-            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-        TDM dm(db);
-        if (!dm.IsOpen())
-            return fail(dm.OpenError());
+        const std::unique_ptr<TDM> opened = openDatabase(db);
+        if (!opened)
+            return 1;
+        TDM &dm = *opened;
         try {
             dm.IBTr.CommitRetaining();
         } catch (const vc::Error &e) {
@@ -581,11 +588,10 @@ int main(int argc, char *argv[]) {
             return usageError(QStringLiteral("--from left veya --from right gerekli"));
         if (!a.options.contains(QStringLiteral("distance")))
             return usageError(QStringLiteral("--distance D gerekli (mm)"));
-        if (!QFileInfo::exists(db))
-            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-        TDM dm(db);
-        if (!dm.IsOpen())
-            return fail(dm.OpenError());
+        const std::unique_ptr<TDM> opened = openDatabase(db);
+        if (!opened)
+            return 1;
+        TDM &dm = *opened;
         try {
             openBalcony(dm, balcony);
             vc::drawing::MenfezGirdisi girdi;
@@ -604,11 +610,10 @@ int main(int argc, char *argv[]) {
     }
     if (a.command == QLatin1String("calc") || a.command == QLatin1String("seals") ||
         a.command == QLatin1String("draw") || a.command == QLatin1String("click")) {
-        if (!QFileInfo::exists(db))
-            return fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
-        TDM dm(db);
-        if (!dm.IsOpen())
-            return fail(dm.OpenError());
+        const std::unique_ptr<TDM> opened = openDatabase(db);
+        if (!opened)
+            return 1;
+        TDM &dm = *opened;
         const QString balcony = a.options.value(QStringLiteral("balcony"));
         const QString system = a.options.value(QStringLiteral("system"));
         if (balcony.isEmpty())
