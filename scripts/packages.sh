@@ -17,6 +17,10 @@ VC_PACKAGES=(
     mariadb-server
     # tests: a real FTP server for the update download, and curl as its benchmark yardstick
     python3-pyftpdlib curl
+    # glass order files: DXF written with dxflib, read back in the tests by an independent reader
+    libdxflib-dev python3-ezdxf
+    # the office database shared over a Firebird server; the tests start one of their own
+    firebird3.0-server firebird3.0-utils
 )
 
 vc_missing_packages() {
