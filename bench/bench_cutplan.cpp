@@ -85,17 +85,26 @@ int rastgele(int seed) {
         balkonKesimPlani(balkonlar[size_t(i)], ayar);
 
     std::vector<double> sureler;
-    int balkonSinirda = 0, profil = 0, profilSinirda = 0, kanitli = 0, parca = 0, enCokParca = 0;
+    int balkonSinirda = 0, basitBalkon = 0, basitProfil = 0, profil = 0, profilSinirda = 0,
+        kanitli = 0, parca = 0, enCokParca = 0;
     long long yeniBoy = 0, listeBoyu = 0, sinir = 0;
     for (const MaliyetGirdisi &g : balkonlar) {
         QElapsedTimer t;
         t.start();
         const std::vector<ProfilPlani> planlar = balkonKesimPlani(g, ayar);
         sureler.push_back(ms(t));
-        bool hepsi = true;
+        bool hepsi = true, basitHepsi = true;
         for (const ProfilPlani &p : planlar) {
             ++profil;
             const bool sinirda = p.yeniBoySayisi() == p.altSinir;
+            std::vector<int> uzunluklar;
+            for (const KesimBoyu &b : p.boylar)
+                for (const Parca &x : b.parcalar)
+                    uzunluklar.push_back(x.uzunluk);
+            const bool basitSinirda =
+                p.yeniBoySayisi() == kesimAltSiniri(uzunluklar, p.boyUzunlugu, ayar);
+            basitProfil += basitSinirda;
+            basitHepsi = basitHepsi && basitSinirda;
             profilSinirda += sinirda;
             kanitli += p.optimal;
             hepsi = hepsi && sinirda;
@@ -109,6 +118,7 @@ int rastgele(int seed) {
             enCokParca = std::max(enCokParca, n);
         }
         balkonSinirda += hepsi;
+        basitBalkon += basitHepsi;
     }
     const double oran = balkonSinirda / 10.0;
     const double med = medyan(sureler), enKotu = *std::max_element(sureler.begin(), sureler.end());
@@ -119,6 +129,10 @@ int rastgele(int seed) {
                  .arg(oran, 0, 'f', 1)
                  .arg(kOranHedefi)
                  .arg(hedef(oran >= kOranHedefi));
+    out() << QStringLiteral("  yalnız L2 ve sayı sınırıyla: %1 / 1000 balkon, %2 / %3 profil\n")
+                 .arg(basitBalkon)
+                 .arg(basitProfil)
+                 .arg(profil);
     out() << QStringLiteral("  alt sınırda profil:  %1 / %2; en az boy kanıtlı: %3 / %2\n")
                  .arg(profilSinirda)
                  .arg(profil)

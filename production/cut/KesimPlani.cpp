@@ -78,15 +78,16 @@ struct Grup {
 // fits), found by column generation on a small dense simplex. Whatever the simplex reaches, the
 // bound is made safe at the end: the dual prices are clamped at 0 and divided by the best
 // pattern's price (an exact knapsack), which makes them feasible, so their total is a true lower
-// bound. 0 when it does not apply (no pieces, or a bar too long for the knapsack table).
+// bound. 0 when it does not apply (no pieces, more than 60 sizes, or a bar too long for the
+// knapsack table).
 class DoguselSinir {
 public:
     DoguselSinir(const std::vector<Grup> &g, i64 C) : g_(g), C_(C) {}
 
     i64 hesapla() {
         const size_t m = g_.size();
-        if (m == 0 || C_ <= 0 || C_ > 200000)
-            return 0;
+        if (m == 0 || m > 60 || C_ <= 0 || C_ > 200000)
+            return 0; // the dense simplex is for the few sizes a balcony has
         // Start: one pattern per size, as many of it as fit (and are needed).
         std::vector<Sutun> temel;
         for (size_t i = 0; i < m; ++i) {
@@ -106,7 +107,8 @@ public:
                     B[i][j] = Bt[j][i] = temel[j].a[i];
             }
             std::vector<double> x = b;
-            if (!coz(B, x) || !coz(Bt, cB))
+            std::vector<std::vector<double>> B1 = B; // coz works in place
+            if (!coz(B1, x) || !coz(Bt, cB))
                 break;
             y = cB;
             // Entering column: a surplus with a negative price, else the best pattern.
@@ -126,8 +128,7 @@ public:
                 giren.maliyet = 1.0;
             }
             std::vector<double> u = giren.a;
-            std::vector<std::vector<double>> B2 = B;
-            if (!coz(B2, u))
+            if (!coz(B, u))
                 break;
             size_t cikan = m;
             double enAz = 0;
@@ -459,6 +460,82 @@ std::vector<Kutu> ilkSigan(const std::vector<Grup> &g, i64 C, const std::vector<
     return kutular;
 }
 
+// The fullest choice of the pieces left (a count per group, at most `kalan`) that fits in
+// `bos`: a subset sum over binary-split counts on a bit set, one snapshot per part to read the
+// choice back.
+std::vector<int> enDoluSecim(const std::vector<Grup> &g, const std::vector<int> &kalan, i64 bos) {
+    std::vector<int> secim(g.size(), 0);
+    if (bos <= 0)
+        return secim;
+    struct Parti {
+        size_t grup;
+        int adet;
+        size_t boyut;
+    };
+    std::vector<Parti> partiler;
+    for (size_t i = 0; i < g.size(); ++i) {
+        int n = int(std::min<i64>(kalan[i], bos / g[i].boyut));
+        for (int k = 1; n > 0; k *= 2) {
+            const int al = std::min(k, n);
+            partiler.push_back({i, al, size_t(g[i].boyut) * size_t(al)});
+            n -= al;
+        }
+    }
+    const size_t W = size_t(bos), kelime = W / 64 + 1;
+    std::vector<std::uint64_t> cur(kelime, 0);
+    cur[0] = 1;
+    std::vector<std::vector<std::uint64_t>> once;
+    once.reserve(partiler.size());
+    for (const Parti &p : partiler) {
+        once.push_back(cur);
+        const size_t q = p.boyut / 64, r = p.boyut % 64;
+        for (size_t i = kelime; i-- > q;) {
+            std::uint64_t v = cur[i - q] << r;
+            if (r != 0 && i > q)
+                v |= cur[i - q - 1] >> (64 - r);
+            cur[i] |= v;
+        }
+    }
+    auto bit = [](const std::vector<std::uint64_t> &b, size_t c) {
+        return (b[c / 64] >> (c % 64)) & 1u;
+    };
+    size_t c = W;
+    while (c > 0 && !bit(cur, c))
+        --c;
+    for (size_t p = partiler.size(); p-- > 0 && c > 0;)
+        if (!bit(once[p], c)) {
+            secim[partiler[p].grup] += partiler[p].adet;
+            c -= partiler[p].boyut;
+        }
+    return secim;
+}
+
+// Bars one at a time, each holding the largest piece left and then the fullest choice of the
+// others (minimum bin slack). Usually a bar or more better than first fit on mixes of pieces
+// of a third to a half of a bar.
+std::vector<Kutu> enAzBosluk(const std::vector<Grup> &g, i64 C) {
+    std::vector<int> kalan(g.size());
+    for (size_t i = 0; i < g.size(); ++i)
+        kalan[i] = g[i].adet;
+    std::vector<Kutu> kutular;
+    for (size_t ilk = 0; ilk < g.size();) {
+        if (kalan[ilk] == 0) {
+            ++ilk;
+            continue;
+        }
+        Kutu k{-1, std::vector<int>(g.size(), 0)};
+        --kalan[ilk];
+        k.adet[ilk] = 1;
+        const std::vector<int> secim = enDoluSecim(g, kalan, C - g[ilk].boyut);
+        for (size_t i = 0; i < g.size(); ++i) {
+            k.adet[i] += secim[i];
+            kalan[i] -= secim[i];
+        }
+        kutular.push_back(std::move(k));
+    }
+    return kutular;
+}
+
 // Work limit of the exact search per profile; beyond it the best plan found so far is kept.
 constexpr long long DugumSiniri = 50000;
 
@@ -554,16 +631,18 @@ ProfilPlani kesimPlaniCoz(const QString &ad, int boyUzunlugu, std::vector<Parca>
         ++gruplar.back().adet;
     }
 
-    const std::vector<Kutu> ffd = ilkSigan(gruplar, C, stokKap);
-    if (stokArtik.empty()) {
-        // Where the first plan is above the simple bounds, the pattern relaxation often closes
-        // the gap and ends the search at once.
-        const i64 ffdYeni = i64(ffd.size());
-        if (ffdYeni > plan.altSinir)
+    std::vector<Kutu> ilkPlan = ilkSigan(gruplar, C, stokKap);
+    if (stokArtik.empty() && i64(ilkPlan.size()) > plan.altSinir) {
+        // Where first fit is above the simple bounds: the minimum-slack plan, and the pattern
+        // relaxation bound, which often close the gap and end the search at once.
+        std::vector<Kutu> mbs = enAzBosluk(gruplar, C);
+        if (mbs.size() < ilkPlan.size())
+            ilkPlan = std::move(mbs);
+        if (i64(ilkPlan.size()) > plan.altSinir)
             plan.altSinir = int(std::max<i64>(plan.altSinir, DoguselSinir(gruplar, C).hesapla()));
     }
     Arama arama(gruplar, C, stokKap, stokBoy, DugumSiniri);
-    const bool bitti = arama.coz(ffd, plan.altSinir);
+    const bool bitti = arama.coz(ilkPlan, plan.altSinir);
     const std::vector<Kutu> &cozum = arama.eniyi();
     i64 yeni = 0, stokUzunluk = 0;
     arama.puanla(cozum, yeni, stokUzunluk);

@@ -415,6 +415,10 @@ private slots:
         QTest::newRow("pairs and threes")
             << tekrar({{2901, 8}, {2864, 8}, {2761, 10}, {1900, 10}}) << 17;
         QTest::newRow("pairs and fours") << tekrar({{2847, 10}, {1610, 6}}) << 7;
+        // 107 x 3044 pair up (53.5 bars); each of the 241 middle ones takes two short ones
+        // (126 bars for the 252 short) or pairs with another middle one (57.5): 237.
+        QTest::newRow("many of five sizes")
+            << tekrar({{1873, 119}, {1889, 133}, {2326, 120}, {2354, 121}, {3044, 107}}) << 237;
     }
     void bilinenEnAz() {
         QFETCH(Uzunluklar, uzunluk);
