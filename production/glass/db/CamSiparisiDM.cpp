@@ -15,13 +15,17 @@ namespace vc::production {
 
 namespace {
 
+Error yazilamadi(const QString &ne, const QString &yol, const QString &neden) {
+    return Error(QStringLiteral("%1 %2 yazılamadı; klasörün var olduğunu, yazılabildiğini ve "
+                                "dosyanın başka bir programda açık olmadığını denetleyin.")
+                     .arg(ne, QDir::toNativeSeparators(yol)),
+                 QStringLiteral("%1: %2").arg(yol, neden));
+}
+
 void dosyayaYaz(const QString &yol, const QByteArray &icerik, const QString &ne) {
     QSaveFile f(yol);
     if (!f.open(QIODevice::WriteOnly) || f.write(icerik) != icerik.size() || !f.commit())
-        throw Error(QStringLiteral("%1 %2 yazılamadı; klasörün var olduğunu, yazılabildiğini ve "
-                                   "dosyanın başka bir programda açık olmadığını denetleyin.")
-                        .arg(ne, QDir::toNativeSeparators(yol)),
-                    QStringLiteral("%1: %2").arg(yol, f.errorString()));
+        throw yazilamadi(ne, yol, f.errorString());
 }
 
 } // namespace
@@ -49,6 +53,12 @@ CamSiparisiSonucu camSiparisiYaz(store::TDM &dm, const QString &csvYolu, const Q
                 dxfler.append({QDir(dxfKlasoru).filePath(dxfDosyaAdi(baslik, s.Kanatlar.front())),
                                camDxf(baslik, s)});
 
+    // The CSV is written first under a temporary name and put in place last: a file that
+    // cannot be written stops everything before any DXF, and a failed DXF leaves no CSV.
+    const QString ne = QStringLiteral("Cam siparişi dosyası");
+    QSaveFile csvDosyasi(csvYolu);
+    if (!csvDosyasi.open(QIODevice::WriteOnly) || csvDosyasi.write(csv) != csv.size())
+        throw yazilamadi(ne, csvYolu, csvDosyasi.errorString());
     CamSiparisiSonucu sonuc;
     if (!dxfler.isEmpty() && !QDir().mkpath(dxfKlasoru))
         throw Error(QStringLiteral("DXF klasörü %1 açılamadı; yolu ve yazma iznini denetleyin.")
@@ -57,7 +67,8 @@ CamSiparisiSonucu camSiparisiYaz(store::TDM &dm, const QString &csvYolu, const Q
         dosyayaYaz(yol, icerik, QStringLiteral("DXF dosyası"));
         sonuc.DxfDosyalari << yol;
     }
-    dosyayaYaz(csvYolu, csv, QStringLiteral("Cam siparişi dosyası"));
+    if (!csvDosyasi.commit())
+        throw yazilamadi(ne, csvYolu, csvDosyasi.errorString());
     sonuc.Csv = csvYolu;
     sonuc.SatirSayisi = int(satirlar.size());
     for (const CamSiparisSatiri &s : satirlar)

@@ -22,11 +22,13 @@ struct CamSiparisiSonucu {
 };
 
 // Prepares the glass list of the open balcony (transaction committed, kept open), builds the
-// order and writes one DXF per holed pane into `dxfKlasoru` (created when missing; none when
-// empty), then the CSV at `csvYolu`. Each file is written whole under a temporary name and then
-// put in place, so a failed write leaves no half-written file and an older file of that name as
-// it was; the CSV is written last. Throws vc::Error (Turkish, naming the file) on any failure:
-// nothing has been written when the list or a hole is refused.
+// order and writes the CSV at `csvYolu` and one DXF per holed pane into `dxfKlasoru` (created
+// when missing; no DXF when empty). Each file is written whole under a temporary name and then
+// put in place, so no half-written file is left and an older file of that name stays as it was
+// when its write fails. The CSV is opened first and put in place last: a CSV that cannot be
+// written stops the export before any DXF, a DXF that cannot be written leaves no new CSV.
+// Throws vc::Error (Turkish, naming the file) on any failure; nothing is written when the list
+// or a hole is refused.
 CamSiparisiSonucu camSiparisiYaz(store::TDM &dm, const QString &csvYolu, const QString &dxfKlasoru,
                                  QChar ondalikAyirac);
 

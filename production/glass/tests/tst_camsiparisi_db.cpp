@@ -260,6 +260,19 @@ private slots:
                  qPrintable(r.err));
         QCOMPARE(readAll(csv), QByteArray("eski sipariş\r\n"));
 
+        // A DXF that cannot be written (a folder holds its name): a message naming it, no new
+        // CSV, the DXF written before it whole.
+        const QString dxfDir = f.file("dxf");
+        QVERIFY(QDir().mkpath(dxfDir + "/1_On_Balkon_Kat_2_C2_K2.dxf"));
+        r = runProcess(VERDALCAM_CLI, {"export", "glass", "--db", f.t.path(), "--balcony", "1",
+                                       "--csv", csv, "--dxf-dir", dxfDir});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(dxfDir + "/1_On_Balkon_Kat_2_C2_K2.dxf") &&
+                     r.err.contains(QStringLiteral("yazılamadı")),
+                 qPrintable(r.err));
+        QCOMPARE(readAll(csv), QByteArray("eski sipariş\r\n"));
+        QVERIFY(readAll(dxfDir + "/1_On_Balkon_Kat_2_C1_K2.dxf").trimmed().endsWith("EOF"));
+
         // A CSV in a folder that does not exist: a Turkish message naming the file, nothing
         // left behind.
         const QString missing = f.file("yok/siparis.csv");
@@ -277,9 +290,7 @@ private slots:
         QCOMPARE(r.code, 1);
         QVERIFY(QFileInfo(f.file("klasor")).isDir());
         const QStringList left = QDir(f.t.dir()).entryList(QDir::Files);
-        for (const QString &name : left)
-            QVERIFY2(!name.contains(QStringLiteral("siparis.csv.")) && !name.startsWith("klasor"),
-                     qPrintable(left.join(u' ')));
+        QCOMPARE(left, (QStringList{"DATA.GDB", "dosya", "siparis.csv"}));
     }
 
     void aHoleOffItsPaneWritesNothing() {
