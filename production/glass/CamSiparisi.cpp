@@ -10,6 +10,22 @@ namespace vc::production {
 
 namespace {
 
+// A pane of no width or height cannot be cut: a width eaten up by the arm allowance, a facade
+// lower than the series' glass gap.
+void olcuDenetle(const CamSiparisSatiri &s) {
+    if ((s.Genislik > 0 && s.Yukseklik > 0) || s.Kanatlar.empty())
+        return;
+    const reports::CamKanadi &k = s.Kanatlar.front();
+    throw Error(QStringLiteral("%1. cephenin %2. kanadının cam ölçüsü %3 x %4 mm; bu cam "
+                               "kesilemez. Cephenin ölçülerini ve kol paylarını düzeltip balkonu "
+                               "yeniden hesaplatın.")
+                    .arg(k.CepheNo)
+                    .arg(k.KanatNo)
+                    .arg(s.Genislik)
+                    .arg(s.Yukseklik),
+                QStringLiteral("CEPHE.ID %1, panel %2").arg(k.CepheID).arg(k.KanatNo));
+}
+
 // The hole must be drillable: a real diameter, the whole circle on the glass.
 void delikDenetle(const CamSiparisSatiri &s) {
     if (!s.Delik || s.Kanatlar.empty())
@@ -99,6 +115,7 @@ std::vector<CamSiparisSatiri> camSiparisSatirlari(const reports::CamRaporuVerisi
             p->Kanatlar.push_back(k);
         }
         for (CamSiparisSatiri &p : parcalar) {
+            olcuDenetle(p);
             delikDenetle(p);
             out.push_back(std::move(p));
         }

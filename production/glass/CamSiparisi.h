@@ -55,8 +55,9 @@ struct CamSiparisSatiri {
 // and colour, in the order met, so that every pane is ordered in its own glass; the counts add
 // up to the row's.
 //
-// Throws vc::Error naming the facade and panel when a hole cannot be drilled as stored: a
-// diameter that is not above 0, or a circle that does not lie wholly inside its pane.
+// Throws vc::Error naming the facade and panel when a pane cannot be cut (a width or height not
+// above 0) or its hole cannot be drilled as stored (a diameter not above 0, or a circle that
+// does not lie wholly inside the pane).
 std::vector<CamSiparisSatiri> camSiparisSatirlari(const reports::CamRaporuVerisi &liste);
 
 // The header line's fields.

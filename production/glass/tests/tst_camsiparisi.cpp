@@ -251,6 +251,43 @@ private slots:
         }
     }
 
+    void panesThatCannotBeCut_data() {
+        QTest::addColumn<QString>("cam");
+        QTest::addColumn<QString>("kol");
+        QTest::addColumn<int>("yukseklik"); // of the facade; the glass is 50 lower
+        QTest::addColumn<bool>("kabul");
+        QTest::newRow("plain") << "700"
+                               << "" << 2500 << true;
+        QTest::newRow("narrowest") << "1"
+                                   << "" << 51 << true;
+        QTest::newRow("width eaten by the arm") << "700"
+                                                << "700" << 2500 << false;
+        QTest::newRow("negative width") << "-5"
+                                        << "" << 2500 << false;
+        QTest::newRow("no height") << "700"
+                                   << "" << 50 << false;
+    }
+    void panesThatCannotBeCut() {
+        QFETCH(QString, cam);
+        QFETCH(QString, kol);
+        QFETCH(int, yukseklik);
+        QFETCH(bool, kabul);
+        design::CepheRow c = cephe(9, {"800", cam});
+        c.KOLBOSLUK = satirlar({"", kol});
+        c.YUKSEKLIK = yukseklik;
+        CamRaporuGirdisi g = girdi({cephe(8, {"800"}), c});
+        const reports::CamRaporuVerisi liste = reports::camRaporuHazirla(g);
+        try {
+            camSiparisSatirlari(liste);
+            QVERIFY2(kabul, "a pane that cannot be cut was ordered");
+        } catch (const Error &e) {
+            QVERIFY2(!kabul, qPrintable(e.text()));
+            QVERIFY2(e.text().startsWith(QStringLiteral("2. cephenin")) &&
+                         e.text().contains(QStringLiteral("kanadının cam ölçüsü")),
+                     qPrintable(e.text()));
+        }
+    }
+
     void fileNames_data() {
         QTest::addColumn<QString>("aciklama");
         QTest::addColumn<QString>("ad");

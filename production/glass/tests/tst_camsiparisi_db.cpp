@@ -103,6 +103,9 @@ QByteArray readAll(const QString &path) {
 
 // The DXF files read by ezdxf: one object per file. A missing ezdxf fails the test.
 QJsonArray readDxf(const QStringList &files) {
+    if (!QFileInfo::exists(Python))
+        qFatal("%s is needed to read the DXF files back (Debian's python3 with python3-ezdxf)",
+               qPrintable(Python));
     const auto r = runProcess(Python, QStringList{QStringLiteral(DXF_OKU)} + files);
     if (r.code == 3)
         qFatal("ezdxf is needed to read the DXF files back: %s", qPrintable(r.err));
