@@ -78,14 +78,14 @@ ReportTemplate teklifSablonu() {
     p.bands << title;
 
     // One block per system: its number and areas, then its elevation.
-    Band sistem = band(BandKind::MasterData, "MasterDataSistem", 58, "T_TeklifSistem");
+    Band sistem = band(BandKind::MasterData, "MasterDataSistem", 50, "T_TeklifSistem");
     sistem.objects << text("MemoSistemNo", 0, 1, 40, 5,
                            u("Sistem ") + layout::field("T_TeklifSistem", "SISTEMNO"), true);
     sistem.objects << text("MemoSistemAlan", 40, 1, 75, 5,
                            u("Sistem m²: ") + layout::field("T_TeklifSistem", "SISTEMM2"));
     sistem.objects << text("MemoSistemCam", 115, 1, 75, 5,
                            u("Cam m²: ") + layout::field("T_TeklifSistem", "CAMM2"));
-    ReportObject resim = picture("PictureSistem", 0, 7, 190, 50, PictureFit::KeepAspect);
+    ReportObject resim = picture("PictureSistem", 0, 7, 190, 42, PictureFit::KeepAspect);
     resim.dataField = QStringLiteral("T_TeklifSistem.RESIM");
     resim.highQuality = true;
     sistem.objects << resim;
@@ -115,7 +115,7 @@ ReportTemplate teklifSablonu() {
     p.bands << kalem;
 
     // Totals, validity and signatures.
-    Band toplam = band(BandKind::ReportSummary, "ReportSummary1", 62);
+    Band toplam = band(BandKind::ReportSummary, "ReportSummary1", 52);
     ReportObject etiketler =
         text("MemoToplamBasliklari", 92, 2, 63, 20, ozet("TOPLAMBASLIKLARI"), true, HAlign::Right);
     etiketler.wordWrap = true;
@@ -135,15 +135,15 @@ ReportTemplate teklifSablonu() {
     genel.fill = Grey;
     toplam.objects << genel;
     ReportObject gecerlilik =
-        text("MemoGecerlilik", 0, 34, 190, 5,
+        text("MemoGecerlilik", 0, 32, 190, 5,
              u("Bu teklif ") + ozet("GECERLILIKTARIHI") + u(" tarihine kadar (") +
                  ozet("GECERLILIKGUN") + u(" gün) geçerlidir."));
     toplam.objects << gecerlilik;
-    toplam.objects << text("MemoVeren", 10, 44, 70, 5, u("Teklifi Veren"), true, HAlign::Center);
-    toplam.objects << text("MemoKabul", 110, 44, 70, 5, u("Teklifi Kabul Eden"), true,
+    toplam.objects << text("MemoVeren", 10, 38, 70, 5, u("Teklifi Veren"), true, HAlign::Center);
+    toplam.objects << text("MemoKabul", 110, 38, 70, 5, u("Teklifi Kabul Eden"), true,
                            HAlign::Center);
-    toplam.objects << line("LineVeren", 15, 58, 60, 0, 0.5);
-    toplam.objects << line("LineKabul", 115, 58, 60, 0, 0.5);
+    toplam.objects << line("LineVeren", 15, 50, 60, 0, 0.5);
+    toplam.objects << line("LineKabul", 115, 50, 60, 0, 0.5);
     p.bands << toplam;
 
     Band footer = band(BandKind::PageFooter, "PageFooter1", 8);

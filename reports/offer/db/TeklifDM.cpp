@@ -5,6 +5,7 @@
 #include "design/db/HesapDM.h"
 #include "drawing/db/CizimDM.h"
 #include "reports/cost/db/MaliyetDM.h"
+#include "reports/engine/MemTable.h"
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/Report.h"
 #include "reports/offer/TeklifSablonu.h"
