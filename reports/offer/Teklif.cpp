@@ -150,8 +150,25 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
         birimFiyatli(u("İşçilik (montaj dahil)"), kareMetre(v.sistemMiliM2, ondalik), a.iscilik,
                      bolYuvarla(__int128(v.sistemMiliM2) * a.iscilik, 1000));
 
+    if (!a.fiyatliKalemler) {
+        // One line for the whole balcony, priced per m² of system: the m² price is the sum of
+        // the priced lines over the area, rounded to the kuruş, and the line is priced like any
+        // other (area x m² price), so what the buyer reads multiplies out. Without an area the
+        // line carries the sum itself.
+        Kurus toplam = 0;
+        for (const TeklifKalemi &k : kalemler)
+            toplam += k.tutar;
+        const QString ad = g.seriAdi.isEmpty() ? u("Cam balkon sistemi")
+                                               : u("Cam balkon sistemi: ") + g.seriAdi;
+        const Kurus m2Fiyati =
+            v.sistemMiliM2 > 0 ? bolYuvarla(__int128(toplam) * 1000, v.sistemMiliM2) : 0;
+        const Kurus tutar =
+            v.sistemMiliM2 > 0 ? bolYuvarla(__int128(v.sistemMiliM2) * m2Fiyati, 1000) : toplam;
+        kalemler = {{0, ad, kareMetre(v.sistemMiliM2, ondalik), m2Fiyati, tutar}};
+    }
+    v.kalemler = std::move(kalemler);
     std::vector<Kurus> tutarlar;
-    for (const TeklifKalemi &k : kalemler)
+    for (const TeklifKalemi &k : v.kalemler)
         tutarlar.push_back(k.tutar);
     const Toplamlar t = toplamlar(tutarlar, a.iskonto, a.kdv);
     v.araToplam = t.araToplam;
@@ -159,18 +176,6 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
     v.iskontolu = t.iskontolu;
     v.kdv = t.kdv;
     v.genelToplam = t.genelToplam;
-
-    if (a.fiyatliKalemler) {
-        v.kalemler = std::move(kalemler);
-    } else {
-        // One line for the whole balcony, priced per m² of system. The amount is the exact sum
-        // of the lines; the m² price shown is that sum over the area, rounded to the kuruş.
-        const QString ad = g.seriAdi.isEmpty() ? u("Cam balkon sistemi")
-                                               : u("Cam balkon sistemi: ") + g.seriAdi;
-        const Kurus m2Fiyati =
-            v.sistemMiliM2 > 0 ? bolYuvarla(__int128(v.araToplam) * 1000, v.sistemMiliM2) : 0;
-        v.kalemler.push_back({0, ad, kareMetre(v.sistemMiliM2, ondalik), m2Fiyati, v.araToplam});
-    }
     for (size_t i = 0; i < v.kalemler.size(); ++i)
         v.kalemler[i].SIRANO = int(i) + 1;
     return v;

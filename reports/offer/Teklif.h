@@ -8,7 +8,9 @@
 // rounded half away from zero to the kuruş (areas are first rounded the same way to 0,001 m²,
 // as they print); the subtotal is the sum of the lines; the discount is the subtotal times the
 // discount rate, rounded half away from zero; VAT is the discounted subtotal times the VAT
-// rate, rounded the same way; the total is the discounted subtotal plus VAT.
+// rate, rounded the same way; the total is the discounted subtotal plus VAT. The per-m² summary
+// prints one line instead of the priced lines: its m² price is their sum over the system area,
+// rounded to the kuruş, and the line is priced like any other (area x m² price).
 #pragma once
 
 #include "reports/cost/Maliyet.h"

@@ -388,10 +388,15 @@ void TstTeklif::metrekareOzeti() {
     const TeklifKalemi &k = v.kalemler[0];
     QCOMPARE(k.ACIKLAMA, u("Cam balkon sistemi: VERDAL KATLANIR"));
     QCOMPARE(k.MIKTAR, u("17,500 m²"));
-    // The amount is the exact sum; the m² price 23.799,80 / 17,5 = 1.359,988... -> 1.359,99.
-    QCOMPARE(k.tutar, 2379980);
+    // The m² price 23.799,80 / 17,5 = 1.359,988... -> 1.359,99; the line 17,5 x 1.359,99 =
+    // 23.799,825 -> 23.799,83, as the buyer multiplies it out; less 5 % (1.189,99) = 22.609,84;
+    // VAT 4.521,968 -> 4.521,97; total 27.131,81.
     QCOMPARE(k.birimFiyat, 135999);
-    QCOMPARE(v.genelToplam, 2713177);
+    QCOMPARE(k.tutar, 2379983);
+    QCOMPARE(v.araToplam, 2379983);
+    QCOMPARE(v.iskonto, 118999);
+    QCOMPARE(v.kdv, 452197);
+    QCOMPARE(v.genelToplam, 2713181);
 }
 
 void TstTeklif::camGenisligiSayiDegilse() {
