@@ -419,9 +419,12 @@ QWidget *TFormMain::buildSettingsPage() {
     column->addWidget(settings);
 
     const QPair<const char *, const char *> buttons[] = {
-        {"RzBitBtn11", "Seri Tanımları"},          {"RzBitBtn12", "Genel Tanımlar"},
-        {"RzBitBtn23", "Sipariş Raporu Tasarımı"}, {"RzBitBtn24", "Cam Raporu Tasarımı"},
-        {"RzBitBtn25", "Maliyet Raporu Tasarımı"}, {"RzBitBtnTeklifTasarimi", "Teklif Raporu Tasarımı"},
+        {"RzBitBtn11", "Seri Tanımları"},
+        {"RzBitBtn12", "Genel Tanımlar"},
+        {"RzBitBtn23", "Sipariş Raporu Tasarımı"},
+        {"RzBitBtn24", "Cam Raporu Tasarımı"},
+        {"RzBitBtn25", "Maliyet Raporu Tasarımı"},
+        {"RzBitBtnTeklifTasarimi", "Teklif Raporu Tasarımı"},
         {"RzBitBtn27", "Güncelle"}};
     for (const auto &[name, caption] : buttons)
         column->addWidget(button(QLatin1String(name), QString::fromUtf8(caption), false));

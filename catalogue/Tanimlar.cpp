@@ -1,8 +1,8 @@
 #include "catalogue/Tanimlar.h"
 
 #include "catalogue/FieldBinder.h"
-#include "reports/offer/ui/FiyatlarSayfasi.h"
 #include "core/Messages.h"
+#include "reports/offer/ui/FiyatlarSayfasi.h"
 #include "store/DMod.h"
 
 #include <QGridLayout>
@@ -86,7 +86,8 @@ void TFormTanimlar::done(int result) {
     // Prices typed but not stored: stored on Yes (refused input keeps the dialog open), thrown
     // away on No.
     if (m_fiyatlar->degisti()) {
-        if (Messages::askYesNo(this, QStringLiteral("Fiyatlardaki değişiklikler kaydedilsin mi?"))) {
+        if (Messages::askYesNo(this,
+                               QStringLiteral("Fiyatlardaki değişiklikler kaydedilsin mi?"))) {
             if (!m_fiyatlar->FiyatKaydetClick())
                 return;
         } else {

@@ -446,8 +446,10 @@ void TestCatalogue::definitionsPricesAskedOnClose() {
     kapat();
     QVERIFY(tanimlar.isVisible());
     QCOMPARE(answers.count(), 2);
-    QVERIFY2(answers.texts[0].contains(QStringLiteral("kaydedilsin mi")), qPrintable(answers.texts[0]));
-    QVERIFY2(answers.texts[1].contains(QStringLiteral("eksi olamaz")), qPrintable(answers.texts[1]));
+    QVERIFY2(answers.texts[0].contains(QStringLiteral("kaydedilsin mi")),
+             qPrintable(answers.texts[0]));
+    QVERIFY2(answers.texts[1].contains(QStringLiteral("eksi olamaz")),
+             qPrintable(answers.texts[1]));
     QCOMPARE(fiyatSayisi(), QStringLiteral("0"));
 
     grid->item(kasa, 2)->setText(QStringLiteral("450"));

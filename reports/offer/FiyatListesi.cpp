@@ -31,8 +31,7 @@ QString birimKodu(FiyatBirimi b) {
 }
 
 std::optional<FiyatBirimi> birimOku(const QString &kod) {
-    for (FiyatBirimi b :
-         {FiyatBirimi::Boy, FiyatBirimi::Kg, FiyatBirimi::Adet, FiyatBirimi::Takim})
+    for (FiyatBirimi b : {FiyatBirimi::Boy, FiyatBirimi::Kg, FiyatBirimi::Adet, FiyatBirimi::Takim})
         if (birimKodu(b) == kod.trimmed())
             return b;
     return std::nullopt;
@@ -181,8 +180,8 @@ FiyatListesi fiyatMetinleriniOku(const FiyatMetinleri &metin, QChar ondalik) {
         f.camlar.push_back({cins, renk, oku(c.fiyat, 2, ondalik, neyin, EnBuyukTutar, false)});
     }
     TeklifAyarlari &a = f.ayar;
-    a.iscilik = oku(metin.iscilik, 2, ondalik, QStringLiteral("İşçilik m² fiyatı"), EnBuyukTutar,
-                    true);
+    a.iscilik =
+        oku(metin.iscilik, 2, ondalik, QStringLiteral("İşçilik m² fiyatı"), EnBuyukTutar, true);
     a.iskonto = int(oku(metin.iskonto, 2, ondalik, QStringLiteral("İskonto oranı"), 10000, true));
     a.kdv = int(oku(metin.kdv, 2, ondalik, QStringLiteral("KDV oranı"), 10000, false));
     const QString gun = metin.gecerlilikGun.trimmed();
@@ -192,7 +191,8 @@ FiyatListesi fiyatMetinleriniOku(const FiyatMetinleri &metin, QChar ondalik) {
     if (a.paraBirimi.isEmpty())
         throw Error(QStringLiteral("Para birimi boş bırakılamaz (örneğin TL)."));
     if (a.paraBirimi.size() > 10)
-        throw Error(QStringLiteral("Para birimi en çok 10 harf olabilir: \"%1\".").arg(a.paraBirimi));
+        throw Error(
+            QStringLiteral("Para birimi en çok 10 harf olabilir: \"%1\".").arg(a.paraBirimi));
     a.firmaBaslik = metin.firmaBaslik;
     if (a.firmaBaslik.size() > 1000)
         throw Error(QStringLiteral("Firma başlığı en çok 1000 karakter olabilir."));

@@ -20,8 +20,8 @@ namespace vc::reports::offer {
 // What a material price is per. Stored as the text of birimKodu().
 enum class FiyatBirimi { Boy, Kg, Adet, Takim };
 
-QString birimKodu(FiyatBirimi b);                          // "BOY", "KG", "ADET", "TAKIM"
-std::optional<FiyatBirimi> birimOku(const QString &kod);   // nullopt for anything else
+QString birimKodu(FiyatBirimi b);                        // "BOY", "KG", "ADET", "TAKIM"
+std::optional<FiyatBirimi> birimOku(const QString &kod); // nullopt for anything else
 
 struct MalzemeFiyati {
     QString aciklama; // ACIKLAMA of the material list row, exactly
@@ -38,13 +38,13 @@ struct CamFiyati {
 };
 
 struct TeklifAyarlari {
-    int iskonto = 0;                 // hundredths of a percent: 500 is 5 %
-    int kdv = 2000;                  // 20 %
+    int iskonto = 0; // hundredths of a percent: 500 is 5 %
+    int kdv = 2000;  // 20 %
     QString paraBirimi = QStringLiteral("TL");
-    int gecerlilikGun = 15;          // days the offer is valid from its date
-    bool fiyatliKalemler = true;     // the offer lists the priced items; false: per-m² summary
-    Kurus iscilik = 0;               // labour per m² of system
-    QString firmaBaslik;             // the office heading, one line per line
+    int gecerlilikGun = 15;      // days the offer is valid from its date
+    bool fiyatliKalemler = true; // the offer lists the priced items; false: per-m² summary
+    Kurus iscilik = 0;           // labour per m² of system
+    QString firmaBaslik;         // the office heading, one line per line
 };
 
 struct FiyatListesi {

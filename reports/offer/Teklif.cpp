@@ -81,8 +81,8 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
     v.kdvOrani = a.kdv;
     v.teklifTarihi = g.teklifTarihi;
     v.gecerlilikGun = a.gecerlilikGun;
-    v.gecerlilikTarihi = g.teklifTarihi.isValid() ? g.teklifTarihi.addDays(a.gecerlilikGun)
-                                                   : QDate();
+    v.gecerlilikTarihi =
+        g.teklifTarihi.isValid() ? g.teklifTarihi.addDays(a.gecerlilikGun) : QDate();
 
     // Areas: per system, and glass by type and colour.
     std::int64_t sistemMm2 = 0, camMm2 = 0;
@@ -93,8 +93,9 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
         const std::int64_t alan = cepheAlani(c), cam = camAlani(c);
         sistemMm2 += alan;
         camMm2 += cam;
-        auto sistem = std::find_if(v.sistemler.begin(), v.sistemler.end(),
-                                   [&](const TeklifSistemi &s) { return s.sistemNo == c.sistemNo; });
+        auto sistem =
+            std::find_if(v.sistemler.begin(), v.sistemler.end(),
+                         [&](const TeklifSistemi &s) { return s.sistemNo == c.sistemNo; });
         if (sistem == v.sistemler.end()) {
             v.sistemler.push_back({c.sistemNo, 0, 0, QImage()});
             sistem = v.sistemler.end() - 1;
@@ -104,9 +105,10 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
         sistem->camMiliM2 += cam;
         if (cam == 0)
             continue;
-        auto grup = std::find_if(v.camGruplari.begin(), v.camGruplari.end(), [&](const CamGrubu &k) {
-            return k.camCinsi == c.CAMCINSI && k.camRengi == c.CAMRENGI;
-        });
+        auto grup =
+            std::find_if(v.camGruplari.begin(), v.camGruplari.end(), [&](const CamGrubu &k) {
+                return k.camCinsi == c.CAMCINSI && k.camRengi == c.CAMRENGI;
+            });
         if (grup == v.camGruplari.end()) {
             v.camGruplari.push_back({c.CAMCINSI, c.CAMRENGI, 0});
             grupMm2.push_back(0);
@@ -127,15 +129,17 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
     std::vector<TeklifKalemi> kalemler;
     const QChar ondalik = g.bicim.ondalik;
     const auto birimFiyatli = [&](const QString &ad, const QString &miktar, Kurus birim,
-                                  Kurus tutar) { kalemler.push_back({0, ad, miktar, birim, tutar}); };
+                                  Kurus tutar) {
+        kalemler.push_back({0, ad, miktar, birim, tutar});
+    };
     for (const cost::MalzemeSatiri &s : g.malzemeler.satirlar) {
         if (s.BIRIMFIYAT == 0)
             continue;
         const MalzemeFiyati *f = g.fiyatlar.malzeme(s.ACIKLAMA);
         const bool kilo = f && f->birim == FiyatBirimi::Kg;
-        const QString miktar = kilo ? duzenlemeYazisi(std::max(0LL, s.kiloYuzde), 2, ondalik) +
-                                          QStringLiteral(" KG")
-                                    : s.ADET;
+        const QString miktar =
+            kilo ? duzenlemeYazisi(std::max(0LL, s.kiloYuzde), 2, ondalik) + QStringLiteral(" KG")
+                 : s.ADET;
         birimFiyatli(s.ACIKLAMA, miktar, s.BIRIMFIYAT, s.TUTAR);
     }
     for (const CamGrubu &k : v.camGruplari) {
@@ -158,8 +162,8 @@ TeklifVerisi teklifHazirla(const TeklifGirdisi &g) {
         Kurus toplam = 0;
         for (const TeklifKalemi &k : kalemler)
             toplam += k.tutar;
-        const QString ad = g.seriAdi.isEmpty() ? u("Cam balkon sistemi")
-                                               : u("Cam balkon sistemi: ") + g.seriAdi;
+        const QString ad =
+            g.seriAdi.isEmpty() ? u("Cam balkon sistemi") : u("Cam balkon sistemi: ") + g.seriAdi;
         const Kurus m2Fiyati =
             v.sistemMiliM2 > 0 ? bolYuvarla(__int128(toplam) * 1000, v.sistemMiliM2) : 0;
         const Kurus tutar =
@@ -250,7 +254,8 @@ void tablolariDoldur(const TeklifVerisi &v, TeklifTablolari &t) {
     for (const TeklifSistemi &s : v.sistemler) {
         t.T_TeklifSistem->append();
         t.T_TeklifSistem->setValue(QStringLiteral("SISTEMNO"), s.sistemNo);
-        t.T_TeklifSistem->setValue(QStringLiteral("SISTEMM2"), kareMetre(s.sistemMiliM2, b.ondalik));
+        t.T_TeklifSistem->setValue(QStringLiteral("SISTEMM2"),
+                                   kareMetre(s.sistemMiliM2, b.ondalik));
         t.T_TeklifSistem->setValue(QStringLiteral("CAMM2"), kareMetre(s.camMiliM2, b.ondalik));
         if (!s.resim.isNull()) {
             QByteArray png;
@@ -324,11 +329,12 @@ QByteArray teklifJson(TeklifTablolari &t) {
                     satir.insert(f.name, v.isNull() ? QJsonValue() : QJsonValue(v.toLongLong()));
                     break;
                 case FieldType::Blob:
-                    satir.insert(f.name, v.toByteArray().isEmpty()
-                                             ? QJsonValue()
-                                             : QJsonValue(QJsonObject{
-                                                   {QStringLiteral("base64"),
-                                                    QString::fromLatin1(v.toByteArray().toBase64())}}));
+                    satir.insert(f.name,
+                                 v.toByteArray().isEmpty()
+                                     ? QJsonValue()
+                                     : QJsonValue(QJsonObject{
+                                           {QStringLiteral("base64"),
+                                            QString::fromLatin1(v.toByteArray().toBase64())}}));
                     break;
                 default:
                     satir.insert(f.name, v.toString());

@@ -36,10 +36,10 @@ struct TeklifCephesi {
     int ID = 0;
     QString sistemNo;
     int UZUNLUK = 0, YUKSEKLIK = 0;
-    int kanatSayisi = 0;   // SOLKANATSAYISI + SAGKANATSAYISI
+    int kanatSayisi = 0; // SOLKANATSAYISI + SAGKANATSAYISI
     QString CAMCINSI, CAMRENGI;
-    QString CAMUZUNLUK;    // the calculated glass widths, one line per panel
-    int camBosluk = 0;     // CAMBOSLUK of the facade's series
+    QString CAMUZUNLUK; // the calculated glass widths, one line per panel
+    int camBosluk = 0;  // CAMBOSLUK of the facade's series
 };
 
 struct MusteriKarti {

@@ -55,8 +55,8 @@ ReportTemplate teklifSablonu() {
     for (const Satir &s : musteri) {
         title.objects << text(QStringLiteral("MemoE%1").arg(QLatin1String(s.ad)), 0, s.top, 22, 5,
                               u(s.etiket), true);
-        ReportObject deger = text(QStringLiteral("Memo%1").arg(QLatin1String(s.ad)), 22, s.top,
-                                  93, s.height, ozet(s.alan));
+        ReportObject deger = text(QStringLiteral("Memo%1").arg(QLatin1String(s.ad)), 22, s.top, 93,
+                                  s.height, ozet(s.alan));
         deger.wordWrap = s.height > 5;
         deger.vAlign = VAlign::Top;
         title.objects << deger;
@@ -66,10 +66,10 @@ ReportTemplate teklifSablonu() {
                          {"SistemM2", "Sistem m²:", "SISTEMM2", 42, 5},
                          {"CamM2", "Cam m²:", "CAMM2", 47, 5}};
     for (const Satir &s : sag) {
-        title.objects << text(QStringLiteral("MemoE%1").arg(QLatin1String(s.ad)), 118, s.top, 24,
-                              5, u(s.etiket), true);
-        ReportObject deger = text(QStringLiteral("Memo%1").arg(QLatin1String(s.ad)), 142, s.top,
-                                  48, s.height, ozet(s.alan));
+        title.objects << text(QStringLiteral("MemoE%1").arg(QLatin1String(s.ad)), 118, s.top, 24, 5,
+                              u(s.etiket), true);
+        ReportObject deger = text(QStringLiteral("Memo%1").arg(QLatin1String(s.ad)), 142, s.top, 48,
+                                  s.height, ozet(s.alan));
         deger.wordWrap = s.height > 5;
         deger.vAlign = VAlign::Top;
         title.objects << deger;
@@ -126,12 +126,12 @@ ReportTemplate teklifSablonu() {
     degerler.wordWrap = true;
     degerler.vAlign = VAlign::Top;
     toplam.objects << degerler;
-    ReportObject genelE = cell("MemoGenelToplamE", 92, 23, 63, 7, u("GENEL TOPLAM (KDV dahil)"),
-                               true, HAlign::Right);
+    ReportObject genelE =
+        cell("MemoGenelToplamE", 92, 23, 63, 7, u("GENEL TOPLAM (KDV dahil)"), true, HAlign::Right);
     genelE.fill = Grey;
     toplam.objects << genelE;
-    ReportObject genel = cell("MemoGenelToplam", 155, 23, 35, 7, ozet("GENELTOPLAM"), true,
-                              HAlign::Right);
+    ReportObject genel =
+        cell("MemoGenelToplam", 155, 23, 35, 7, ozet("GENELTOPLAM"), true, HAlign::Right);
     genel.fill = Grey;
     toplam.objects << genel;
     ReportObject gecerlilik =

@@ -28,8 +28,7 @@ int ilkSistemiHesaplaCiz(store::TDM &dm, QChar ondalik);
 
 // The material list of the open balcony as "Maaliyet Hesapla" builds it, priced from the
 // stored price list (BIRIMFIYAT and TUTAR stay 0 for items without a price). Throws vc::Error.
-MalzemeListesi fiyatliMalzemeListesi(store::TDM &dm, int acilirKanat, QChar ondalik,
-                                     QString &OldS);
+MalzemeListesi fiyatliMalzemeListesi(store::TDM &dm, int acilirKanat, QChar ondalik, QString &OldS);
 
 struct MaliyetCiktilari {
     QString pdf, xlsx, veri; // files to write; empty: not written

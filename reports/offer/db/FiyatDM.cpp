@@ -43,11 +43,11 @@ FiyatListesi fiyatListesiOku(store::TDM &dm) {
             }
         }
     }
-    store::Statement a(dm.db(),
-                       QStringLiteral("SELECT CAST(%1 * 100 AS INTEGER), CAST(%2 * 100 AS INTEGER), "
-                                      "%3, %4, %5, CAST(%6 * 100 AS BIGINT), %7 FROM %8")
-                           .arg(acol::ISKONTO, acol::KDV, acol::PARABIRIMI, acol::GECERLILIK,
-                                acol::FIYATLIKALEM, acol::ISCILIK, acol::FIRMABASLIK, acol::TABLO));
+    store::Statement a(
+        dm.db(), QStringLiteral("SELECT CAST(%1 * 100 AS INTEGER), CAST(%2 * 100 AS INTEGER), "
+                                "%3, %4, %5, CAST(%6 * 100 AS BIGINT), %7 FROM %8")
+                     .arg(acol::ISKONTO, acol::KDV, acol::PARABIRIMI, acol::GECERLILIK,
+                          acol::FIYATLIKALEM, acol::ISCILIK, acol::FIRMABASLIK, acol::TABLO));
     a.open();
     if (a.fetch()) {
         TeklifAyarlari &s = f.ayar;
@@ -92,12 +92,13 @@ void fiyatListesiYaz(store::TDM &dm, const FiyatListesi &liste) {
         const TeklifAyarlari &a = liste.ayar;
         if (a.iskonto < 0 || a.iskonto > 10000 || a.kdv < 0 || a.kdv > 10000 || a.iscilik < 0 ||
             a.gecerlilikGun < 0)
-            throw Error(QStringLiteral("Teklif ayarlarında eksi ya da yüzdeyi aşan bir değer var."));
+            throw Error(
+                QStringLiteral("Teklif ayarlarında eksi ya da yüzdeyi aşan bir değer var."));
         db.exec(QStringLiteral("DELETE FROM %1").arg(acol::TABLO));
         db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7, %8) VALUES (?, ?, ?, ?, "
                                "?, ?, ?)")
-                    .arg(acol::TABLO, acol::ISKONTO, acol::KDV, acol::PARABIRIMI,
-                         acol::GECERLILIK, acol::FIYATLIKALEM, acol::ISCILIK, acol::FIRMABASLIK),
+                    .arg(acol::TABLO, acol::ISKONTO, acol::KDV, acol::PARABIRIMI, acol::GECERLILIK,
+                         acol::FIYATLIKALEM, acol::ISCILIK, acol::FIRMABASLIK),
                 {sqlSayisi(a.iskonto), sqlSayisi(a.kdv), a.paraBirimi, a.gecerlilikGun,
                  a.fiyatliKalemler ? 1 : 0, sqlSayisi(a.iscilik), a.firmaBaslik});
         dm.IBTr.CommitRetaining();

@@ -63,24 +63,22 @@ TeklifVerisi teklifVerisiOku(store::TDM &dm, int acilirKanat, const SayiBicimi &
             dm.IBTr.CommitRetaining(); // facades calculated before the failure keep their lists
             throw;
         }
-        const QImage resim =
-            drawing::CepheleriCiz(drawing::cizimGirdisiOku(dm, sistem, renk.CamRengi,
-                                                           renk.ProfilRengi,
-                                                           drawing::CizimHedefi::Rapor))
-                .Resim;
+        const QImage resim = drawing::CepheleriCiz(drawing::cizimGirdisiOku(
+                                                       dm, sistem, renk.CamRengi, renk.ProfilRengi,
+                                                       drawing::CizimHedefi::Rapor))
+                                 .Resim;
         g.sistemler.push_back({sistem, resim});
     }
     dm.IBTr.CommitRetaining();
 
     const QHash<int, int> bosluk = camBosluklari(dm);
     for (const design::CepheRow &c : design::cepheleriOku(*dm.T_Cephe))
-        g.cepheler.push_back({c.ID, c.SISTEMNO, c.UZUNLUK, c.YUKSEKLIK, c.kanatSayisi(),
-                              c.CAMCINSI, c.CAMRENGI, c.CAMUZUNLUK,
-                              bosluk.value(c.BALKONSISTEMI, 0)});
+        g.cepheler.push_back({c.ID, c.SISTEMNO, c.UZUNLUK, c.YUKSEKLIK, c.kanatSayisi(), c.CAMCINSI,
+                              c.CAMRENGI, c.CAMUZUNLUK, bosluk.value(c.BALKONSISTEMI, 0)});
     store::Table &cari = *dm.T_Cari;
-    g.musteri = {cari.asString(col::cari::UNVAN), cari.asString(col::cari::YETKILI),
+    g.musteri = {cari.asString(col::cari::UNVAN),   cari.asString(col::cari::YETKILI),
                  cari.asString(col::cari::TELEFON), cari.asString(col::cari::GSM),
-                 cari.asString(col::cari::ADRES), dm.T_Balkon->asString(col::balkon::ACIKLAMA)};
+                 cari.asString(col::cari::ADRES),   dm.T_Balkon->asString(col::balkon::ACIKLAMA)};
     const QVariant tarih = dm.T_Balkon->value(col::balkon::TEKLIFTARIHI);
     g.teklifTarihi = tarih.toDate().isValid() ? tarih.toDate() : bugun;
 

@@ -57,12 +57,18 @@ void TstFiyatlarUi::reddedilenGirdiSaklanmaz_data() {
     QTest::addColumn<QString>("kutu");
     QTest::addColumn<QString>("metin");
     QTest::addColumn<QString>("mesaj");
-    QTest::newRow("negative price") << "KASA" << "-450" << u("\"KASA\" fiyatı eksi olamaz");
-    QTest::newRow("price in words") << "KASA" << "dört yüz" << u("\"KASA\" fiyatı bir sayı değil");
-    QTest::newRow("negative VAT") << "EditKdv" << "-18" << u("KDV oranı eksi olamaz");
-    QTest::newRow("discount not a number") << "EditIskonto" << "%5" << u("İskonto oranı bir sayı");
-    QTest::newRow("negative labour") << "EditIscilik" << "-1" << u("İşçilik m² fiyatı eksi");
-    QTest::newRow("validity not whole") << "EditGecerlilik" << "1,5" << u("tam sayı olmalı");
+    QTest::newRow("negative price") << "KASA"
+                                    << "-450" << u("\"KASA\" fiyatı eksi olamaz");
+    QTest::newRow("price in words") << "KASA"
+                                    << "dört yüz" << u("\"KASA\" fiyatı bir sayı değil");
+    QTest::newRow("negative VAT") << "EditKdv"
+                                  << "-18" << u("KDV oranı eksi olamaz");
+    QTest::newRow("discount not a number") << "EditIskonto"
+                                           << "%5" << u("İskonto oranı bir sayı");
+    QTest::newRow("negative labour") << "EditIscilik"
+                                     << "-1" << u("İşçilik m² fiyatı eksi");
+    QTest::newRow("validity not whole") << "EditGecerlilik"
+                                        << "1,5" << u("tam sayı olmalı");
 }
 
 void TstFiyatlarUi::reddedilenGirdiSaklanmaz() {

@@ -63,12 +63,11 @@ void TstTeklif::ondalikOkuma_data() {
     QTest::newRow("whole") << "1250" << v << 2 << OkumaSonucu::Tamam << qint64(125000);
     QTest::newRow("decimal comma") << "1250,5" << v << 2 << OkumaSonucu::Tamam << qint64(125050);
     QTest::newRow("grouped") << " 12.345,67 " << v << 2 << OkumaSonucu::Tamam << qint64(1234567);
-    QTest::newRow("grouped, no decimals") << "1.234" << v << 2 << OkumaSonucu::Tamam
-                                          << qint64(123400);
-    QTest::newRow("point locale") << "12,345.6" << n << 2 << OkumaSonucu::Tamam
-                                  << qint64(1234560);
-    QTest::newRow("trailing zeros beyond the places") << "3,500" << v << 2 << OkumaSonucu::Tamam
-                                                      << qint64(350);
+    QTest::newRow("grouped, no decimals")
+        << "1.234" << v << 2 << OkumaSonucu::Tamam << qint64(123400);
+    QTest::newRow("point locale") << "12,345.6" << n << 2 << OkumaSonucu::Tamam << qint64(1234560);
+    QTest::newRow("trailing zeros beyond the places")
+        << "3,500" << v << 2 << OkumaSonucu::Tamam << qint64(350);
     QTest::newRow("only a fraction") << ",5" << v << 2 << OkumaSonucu::Tamam << qint64(50);
     QTest::newRow("zero") << "0" << v << 2 << OkumaSonucu::Tamam << qint64(0);
     QTest::newRow("empty") << "  " << v << 2 << OkumaSonucu::Bos << qint64(0);
@@ -81,10 +80,8 @@ void TstTeklif::ondalikOkuma_data() {
         << "12.5" << v << 2 << OkumaSonucu::Gecersiz << qint64(0);
     QTest::newRow("bad grouping") << "1.23,5" << v << 2 << OkumaSonucu::Gecersiz << qint64(0);
     QTest::newRow("two separators") << "1,2,3" << v << 2 << OkumaSonucu::Gecersiz << qint64(0);
-    QTest::newRow("a third decimal") << "1,005" << v << 2 << OkumaSonucu::FazlaBasamak
-                                     << qint64(0);
-    QTest::newRow("days are whole") << "15,5" << v << 0 << OkumaSonucu::FazlaBasamak
-                                    << qint64(0);
+    QTest::newRow("a third decimal") << "1,005" << v << 2 << OkumaSonucu::FazlaBasamak << qint64(0);
+    QTest::newRow("days are whole") << "15,5" << v << 0 << OkumaSonucu::FazlaBasamak << qint64(0);
     QTest::newRow("beyond NUMERIC(15,2)")
         << "10000000000000" << v << 2 << OkumaSonucu::CokBuyuk << qint64(0);
     QTest::newRow("largest NUMERIC(15,2)")
@@ -129,8 +126,8 @@ void TstTeklif::yuvarlama_data() {
     QTest::addColumn<qint64>("sonuc");
     QTest::newRow("half up") << qint64(5) << qint64(10) << qint64(1);
     QTest::newRow("just below half") << qint64(4999) << qint64(10000) << qint64(0);
-    QTest::newRow("half of a negative goes away from zero") << qint64(-5) << qint64(10)
-                                                            << qint64(-1);
+    QTest::newRow("half of a negative goes away from zero")
+        << qint64(-5) << qint64(10) << qint64(-1);
     QTest::newRow("2.5 is 3, not 2") << qint64(25) << qint64(10) << qint64(3);
     QTest::newRow("exact") << qint64(3000) << qint64(1000) << qint64(3);
     QTest::newRow("large") << qint64(99999999999999) * 10000 + 5000 << qint64(10000)
@@ -153,18 +150,18 @@ void TstTeklif::toplamlarKurusunaKadar_data() {
     QTest::newRow("round figures") << QList<qint64>{33333, 33333, 33334} << 500 << 2000
                                    << QList<qint64>{100000, 5000, 95000, 19000, 114000};
     // 19,99 less 12,5 % = 2,49875 -> 2,50; 17,49 x 18 % = 3,1482 -> 3,15; 20,64.
-    QTest::newRow("fractions of a kuruş") << QList<qint64>{1999} << 1250 << 1800
-                                          << QList<qint64>{1999, 250, 1749, 315, 2064};
+    QTest::newRow("fractions of a kuruş")
+        << QList<qint64>{1999} << 1250 << 1800 << QList<qint64>{1999, 250, 1749, 315, 2064};
     // Halves: 0,10 less 5 % = 0,005 -> 0,01; 0,09 x 50 % = 0,045 -> 0,05.
-    QTest::newRow("halves away from zero") << QList<qint64>{10} << 500 << 5000
-                                           << QList<qint64>{10, 1, 9, 5, 14};
+    QTest::newRow("halves away from zero")
+        << QList<qint64>{10} << 500 << 5000 << QList<qint64>{10, 1, 9, 5, 14};
     // 7 % of 12.345,67 is 864,1969 -> 864,20; 20 % of 11.481,47 is 2.296,294 -> 2.296,29.
     QTest::newRow("odd rates") << QList<qint64>{1234567} << 700 << 2000
                                << QList<qint64>{1234567, 86420, 1148147, 229629, 1377776};
-    QTest::newRow("no discount, no VAT") << QList<qint64>{100, 200} << 0 << 0
-                                         << QList<qint64>{300, 0, 300, 0, 300};
-    QTest::newRow("nothing priced") << QList<qint64>{} << 1000 << 2000
-                                    << QList<qint64>{0, 0, 0, 0, 0};
+    QTest::newRow("no discount, no VAT")
+        << QList<qint64>{100, 200} << 0 << 0 << QList<qint64>{300, 0, 300, 0, 300};
+    QTest::newRow("nothing priced")
+        << QList<qint64>{} << 1000 << 2000 << QList<qint64>{0, 0, 0, 0, 0};
 }
 
 void TstTeklif::toplamlarKurusunaKadar() {
@@ -172,20 +169,19 @@ void TstTeklif::toplamlarKurusunaKadar() {
     QFETCH(int, iskontoOrani);
     QFETCH(int, kdvOrani);
     QFETCH(QList<qint64>, beklenen);
-    const Toplamlar t = toplamlar(std::vector<Kurus>(satirlar.begin(), satirlar.end()),
-                                  iskontoOrani, kdvOrani);
-    QCOMPARE((QList<qint64>{t.araToplam, t.iskonto, t.iskontolu, t.kdv, t.genelToplam}),
-             beklenen);
+    const Toplamlar t =
+        toplamlar(std::vector<Kurus>(satirlar.begin(), satirlar.end()), iskontoOrani, kdvOrani);
+    QCOMPARE((QList<qint64>{t.araToplam, t.iskonto, t.iskontolu, t.kdv, t.genelToplam}), beklenen);
 }
 
 void TstTeklif::malzemeFiyatlari() {
     vc::reports::cost::MalzemeListesi liste;
-    liste.satirlar = {satir("KASA", Birim::Boy, 3, 2700),     // priced per bar
-                      satir("BAZA", Birim::Boy, 3, 1801),     // per kg: 18,01 kg
-                      satir("PRO PİM", Birim::Adet, 4),       // per piece
-                      satir("PRO KİLİT", Birim::Takim, 2),    // no price
-                      satir("4 LÜ KUTU", Birim::Boy, 2, -1),  // per kg but without a weight
-                      satir("DİKME", Birim::Boy, 1, 300)};    // a per-piece price does not suit
+    liste.satirlar = {satir("KASA", Birim::Boy, 3, 2700),    // priced per bar
+                      satir("BAZA", Birim::Boy, 3, 1801),    // per kg: 18,01 kg
+                      satir("PRO PİM", Birim::Adet, 4),      // per piece
+                      satir("PRO KİLİT", Birim::Takim, 2),   // no price
+                      satir("4 LÜ KUTU", Birim::Boy, 2, -1), // per kg but without a weight
+                      satir("DİKME", Birim::Boy, 1, 300)};   // a per-piece price does not suit
     FiyatListesi f;
     f.malzemeler = {{u("KASA"), FiyatBirimi::Boy, 45050},
                     {u("BAZA"), FiyatBirimi::Kg, 12345},
@@ -212,19 +208,32 @@ void TstTeklif::fiyatMetinleriReddedilir_data() {
     QTest::addColumn<QString>("alan");
     QTest::addColumn<QString>("metin");
     QTest::addColumn<QString>("mesaj");
-    QTest::newRow("negative price") << "KASA" << "-450" << u("\"KASA\" fiyatı eksi olamaz");
-    QTest::newRow("price not a number") << "KASA" << "dörtyüz" << u("\"KASA\" fiyatı bir sayı değil");
-    QTest::newRow("three decimals") << "KASA" << "450,505" << u("en çok 2 ondalık");
-    QTest::newRow("per piece for a bar") << "KASA:ADET" << "450" << u("ADET başına fiyatlanamaz");
-    QTest::newRow("negative glass") << "cam" << "-1" << u("camının m² fiyatı eksi olamaz");
-    QTest::newRow("glass without type") << "cam-cinssiz" << "100" << u("cam cinsi boş");
-    QTest::newRow("glass twice") << "cam-iki" << "100" << u("iki kez yazılmış");
-    QTest::newRow("VAT over 100") << "kdv" << "120" << u("KDV oranı çok büyük");
-    QTest::newRow("VAT empty") << "kdv" << "" << u("KDV oranı boş bırakılamaz");
-    QTest::newRow("negative discount") << "iskonto" << "-5" << u("İskonto oranı eksi olamaz");
-    QTest::newRow("labour not a number") << "iscilik" << "x" << u("İşçilik m² fiyatı bir sayı");
-    QTest::newRow("validity in fractions") << "gun" << "7,5" << u("tam sayı olmalı");
-    QTest::newRow("no currency") << "para" << " " << u("Para birimi boş");
+    QTest::newRow("negative price") << "KASA"
+                                    << "-450" << u("\"KASA\" fiyatı eksi olamaz");
+    QTest::newRow("price not a number") << "KASA"
+                                        << "dörtyüz" << u("\"KASA\" fiyatı bir sayı değil");
+    QTest::newRow("three decimals") << "KASA"
+                                    << "450,505" << u("en çok 2 ondalık");
+    QTest::newRow("per piece for a bar") << "KASA:ADET"
+                                         << "450" << u("ADET başına fiyatlanamaz");
+    QTest::newRow("negative glass") << "cam"
+                                    << "-1" << u("camının m² fiyatı eksi olamaz");
+    QTest::newRow("glass without type") << "cam-cinssiz"
+                                        << "100" << u("cam cinsi boş");
+    QTest::newRow("glass twice") << "cam-iki"
+                                 << "100" << u("iki kez yazılmış");
+    QTest::newRow("VAT over 100") << "kdv"
+                                  << "120" << u("KDV oranı çok büyük");
+    QTest::newRow("VAT empty") << "kdv"
+                               << "" << u("KDV oranı boş bırakılamaz");
+    QTest::newRow("negative discount") << "iskonto"
+                                       << "-5" << u("İskonto oranı eksi olamaz");
+    QTest::newRow("labour not a number") << "iscilik"
+                                         << "x" << u("İşçilik m² fiyatı bir sayı");
+    QTest::newRow("validity in fractions") << "gun"
+                                           << "7,5" << u("tam sayı olmalı");
+    QTest::newRow("no currency") << "para"
+                                 << " " << u("Para birimi boş");
 }
 
 void TstTeklif::fiyatMetinleriReddedilir() {
@@ -364,8 +373,7 @@ void TstTeklif::teklifKalemleriVeToplamlar() {
                         .arg(k.tutar);
     // Clear glass: 6,997200 + 5,232000 = 12,229 m² x 950,00 = 11.617,55; fumed glass 4,641 m² x
     // 1.100,50 = 5.107,4205 -> 5.107,42; labour 17,5 m² x 200,00 = 3.500,00.
-    const QStringList beklenen = {u("1|KASA|3 BOY|45050|135150"),
-                                  u("2|BAZA|18,01 KG|12345|222333"),
+    const QStringList beklenen = {u("1|KASA|3 BOY|45050|135150"), u("2|BAZA|18,01 KG|12345|222333"),
                                   u("3|Cam: 8 MM TEMPER ŞEFFAF|12,229 m²|95000|1161755"),
                                   u("4|Cam: 8 MM TEMPER FÜME|4,641 m²|110050|510742"),
                                   u("5|İşçilik (montaj dahil)|17,500 m²|20000|350000")};
@@ -444,8 +452,11 @@ void TstTeklif::tablolarVeJson() {
     // No discount: the totals block has no discount lines.
     g.fiyatlar.ayar.iskonto = 0;
     tablolariDoldur(teklifHazirla(g), t);
-    const QJsonObject ozet2 =
-        QJsonDocument::fromJson(teklifJson(t)).object().value("T_TeklifOzet").toArray()[0].toObject();
+    const QJsonObject ozet2 = QJsonDocument::fromJson(teklifJson(t))
+                                  .object()
+                                  .value("T_TeklifOzet")
+                                  .toArray()[0]
+                                  .toObject();
     QCOMPARE(ozet2.value("TOPLAMBASLIKLARI").toString(), u("Ara Toplam\nKDV (%20)"));
 }
 

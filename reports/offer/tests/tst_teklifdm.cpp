@@ -43,7 +43,8 @@ vc::test::ProcessRun cli(const QStringList &args, const char *yerel = "C") {
 
 // The two balconies of tests/data/teklif_ornek.sql on the demo catalogue.
 void ornekBalkonlar(TDM &dm) {
-    for (const QString &sql : vc::store::splitSqlScript(QString::fromUtf8(oku(veri("teklif_ornek.sql")))))
+    for (const QString &sql :
+         vc::store::splitSqlScript(QString::fromUtf8(oku(veri("teklif_ornek.sql")))))
         QVERIFY2(dm.ExecQuery(sql) >= 0, qPrintable(sql));
     dm.IBTr.CommitRetaining();
 }
@@ -101,9 +102,10 @@ void TstTeklifDM::fiyatListesiSaklanirVeOkunur() {
         fiyatListesiYaz(dm, ornekFiyatlar());
     }
     // Committed, exact to the kuruş, and the next start's upgrade keeps it.
-    QCOMPARE(vc::test::committed(t.path(), QStringLiteral("SELECT CAST(FIYAT * 100 AS BIGINT) "
-                                                          "FROM FIYAT WHERE ACIKLAMA = 'PRO KİLİT'")),
-             u("99999999999999"));
+    QCOMPARE(
+        vc::test::committed(t.path(), QStringLiteral("SELECT CAST(FIYAT * 100 AS BIGINT) "
+                                                     "FROM FIYAT WHERE ACIKLAMA = 'PRO KİLİT'")),
+        u("99999999999999"));
     TDM dm(t.path());
     QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
     const FiyatListesi f = fiyatListesiOku(dm);
@@ -166,12 +168,14 @@ void TstTeklifDM::fiyatsizMalzemeListesiAyni() {
         ayar.ayar.iskonto = 1000;
         fiyatListesiYaz(dm, ayar);
     }
-    const QString json = t.dir() + QStringLiteral("/m.json"), pdf = t.dir() + QStringLiteral("/m.pdf");
+    const QString json = t.dir() + QStringLiteral("/m.json"),
+                  pdf = t.dir() + QStringLiteral("/m.pdf");
     const auto r = cli({"report", "cost", "--db", t.path(), "--balcony", balkon, "--pdf", pdf,
                         "--data-out", json});
     QVERIFY2(r.code == 0, qPrintable(r.err));
     QCOMPARE(oku(json), oku(veri(QStringLiteral("maliyet_fiyatsiz_%1.json").arg(balkon))));
-    QCOMPARE(r.out, QString::fromUtf8(oku(veri(QStringLiteral("maliyet_fiyatsiz_%1.out").arg(balkon)))));
+    QCOMPARE(r.out,
+             QString::fromUtf8(oku(veri(QStringLiteral("maliyet_fiyatsiz_%1.out").arg(balkon)))));
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         QSKIP("pdftotext is not installed: the printed text cannot be read back");
     QCOMPARE(pdfMetni(pdf),
@@ -201,10 +205,9 @@ void TstTeklifDM::fiyatliMalzemeListesi() {
     }
     // KASA 3 bars x 450,50; BAZA 18,00 kg x 123,45 = 2.222,10; PRO PİM 4 x 12,50; PRO KİLİT
     // 2 sets of the largest price.
-    const QStringList beklenen = {u("KASA|3 BOY|27.00 KG|450.50|1351.50"),
-                                  u("BAZA|3 BOY|18.00 KG|123.45|2222.10"),
-                                  u("PRO PİM|4 ADET||12.50|50.00"),
-                                  u("PRO KİLİT|2 TAKIM||999999999999.99|1999999999999.98")};
+    const QStringList beklenen = {
+        u("KASA|3 BOY|27.00 KG|450.50|1351.50"), u("BAZA|3 BOY|18.00 KG|123.45|2222.10"),
+        u("PRO PİM|4 ADET||12.50|50.00"), u("PRO KİLİT|2 TAKIM||999999999999.99|1999999999999.98")};
     QCOMPARE(satirlar, beklenen);
 }
 
@@ -221,9 +224,9 @@ void TstTeklifDM::teklifKomutu() {
     }
     const QString json = t.dir() + QStringLiteral("/teklif.json");
     const QString pdf = t.dir() + QStringLiteral("/teklif.pdf");
-    const auto r = cli({"report", "offer", "--db", t.path(), "--balcony", "1", "--pdf", pdf,
-                        "--data-out", json},
-                       "tr_TR.UTF-8");
+    const auto r = cli(
+        {"report", "offer", "--db", t.path(), "--balcony", "1", "--pdf", pdf, "--data-out", json},
+        "tr_TR.UTF-8");
     QVERIFY2(r.code == 0, qPrintable(r.err));
     const QJsonObject kok = QJsonDocument::fromJson(oku(json)).object();
 
@@ -233,19 +236,21 @@ void TstTeklifDM::teklifKomutu() {
     for (int id = 1; id <= 2; ++id) { // the 8 mm glass; facade 3 has 10 mm glass, unpriced
         const QString renk = vc::test::committed(
             t.path(), QStringLiteral("SELECT CAMRENGI FROM CEPHE WHERE ID = %1").arg(id));
-        const int h = vc::test::committed(
-                          t.path(), QStringLiteral("SELECT YUKSEKLIK FROM CEPHE WHERE ID = %1").arg(id))
-                          .toInt();
+        const int h =
+            vc::test::committed(t.path(),
+                                QStringLiteral("SELECT YUKSEKLIK FROM CEPHE WHERE ID = %1").arg(id))
+                .toInt();
         long long toplam = 0;
-        for (const QString &w : vc::test::committed(
-                                    t.path(),
-                                    QStringLiteral("SELECT CAMUZUNLUK FROM CEPHE WHERE ID = %1").arg(id))
-                                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        for (const QString &w :
+             vc::test::committed(
+                 t.path(), QStringLiteral("SELECT CAMUZUNLUK FROM CEPHE WHERE ID = %1").arg(id))
+                 .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
             toplam += w.toLongLong();
         QVERIFY(toplam > 0);
         camMm2[renk] += toplam * (h - 20);
     }
-    const long long seffaf = (camMm2[u("ŞEFFAF")] + 500) / 1000, fume = (camMm2[u("FÜME")] + 500) / 1000;
+    const long long seffaf = (camMm2[u("ŞEFFAF")] + 500) / 1000,
+                    fume = (camMm2[u("FÜME")] + 500) / 1000;
     QStringList satirlar;
     long long toplam = 0;
     for (const QJsonValue &v : kok.value("T_Teklif").toArray()) {
@@ -255,7 +260,9 @@ void TstTeklifDM::teklifKomutu() {
         toplam += o.value("TUTARKURUS").toInteger();
     }
     const auto m2 = [](long long mili) {
-        return QStringLiteral("%1,%2 m²").arg(mili / 1000).arg(mili % 1000, 3, 10, QLatin1Char('0'));
+        return QStringLiteral("%1,%2 m²")
+            .arg(mili / 1000)
+            .arg(mili % 1000, 3, 10, QLatin1Char('0'));
     };
     QCOMPARE(satirlar.size(), 7);
     QCOMPARE(satirlar[0], u("KASA|3 BOY|1.351,50 TL"));
@@ -291,7 +298,8 @@ void TstTeklifDM::teklifKomutu() {
         QSKIP("pdftotext is not installed: the printed text cannot be read back");
     // The sheet and the same data rendered again through the built-in layout print the
     // customer, the heading, the validity and the total.
-    const QString tpl = t.dir() + QStringLiteral("/t.fr3"), again = t.dir() + QStringLiteral("/again.pdf");
+    const QString tpl = t.dir() + QStringLiteral("/t.fr3"),
+                  again = t.dir() + QStringLiteral("/again.pdf");
     auto w = cli({"template", "--default", "offer", "--out", tpl});
     QVERIFY2(w.code == 0, qPrintable(w.err));
     w = cli({"render", "--template", tpl, "--data", json, "--pdf", again});
@@ -317,8 +325,8 @@ void TstTeklifDM::teklifKomutuHatalari_data() {
         << QStringList{"report", "offer", "--db", "@DB", "--balcony", "1", "--xlsx", "x"} << 2
         << "--xlsx";
     QTest::newRow("unwritable data file")
-        << QStringList{"report", "offer", "--db", "@DB", "--balcony", "1", "--data-out",
-                       "/nonexistent/dir/t.json"}
+        << QStringList{"report",    "offer", "--db",       "@DB",
+                       "--balcony", "1",     "--data-out", "/nonexistent/dir/t.json"}
         << 1 << u("Veri dosyası yazılamadı");
 }
 

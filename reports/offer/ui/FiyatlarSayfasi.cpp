@@ -193,9 +193,8 @@ FiyatMetinleri FiyatlarSayfasi::metinler() const {
     FiyatMetinleri m;
     for (int r = 0; r < GridMalzeme->rowCount(); ++r) {
         const auto *birim = qobject_cast<QComboBox *>(GridMalzeme->cellWidget(r, 1));
-        m.malzemeler.push_back(
-            {hucre(GridMalzeme, r, 0), birim ? birim->currentText() : QString(),
-             hucre(GridMalzeme, r, 2)});
+        m.malzemeler.push_back({hucre(GridMalzeme, r, 0), birim ? birim->currentText() : QString(),
+                                hucre(GridMalzeme, r, 2)});
     }
     for (int r = 0; r < GridCam->rowCount(); ++r)
         m.camlar.push_back({hucre(GridCam, r, 0), hucre(GridCam, r, 1), hucre(GridCam, r, 2)});
