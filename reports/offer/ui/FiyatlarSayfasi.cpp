@@ -142,7 +142,8 @@ void FiyatlarSayfasi::malzemeSatiriEkle(const QString &ad, const QStringList &bi
 }
 
 void FiyatlarSayfasi::yukle() {
-    if (!store::DM)
+    // Without a database the start-up has said why already; the tab stays empty.
+    if (!store::DM || !store::DM->IsOpen())
         return;
     m_yukleniyor = true;
     Messages::guarded(this, [this] {

@@ -33,7 +33,8 @@ public:
     FiyatMetinleri metinler() const;
 
 public slots:
-    // Shows the stored price list (an error is shown in a message box).
+    // Shows the stored price list (an error is shown in a message box); nothing without an
+    // open database.
     void yukle();
     // "Fiyatları Kaydet": reads the controls, stores the list and commits. False, with a
     // message and nothing stored, when an entry is refused or the database fails.
