@@ -11,6 +11,7 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "production/glass/db/CamSiparisiDM.h"
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/PdfExport.h"
@@ -72,6 +73,8 @@ int usage() {
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n"
+             "  verdalcam-cli export glass --db DOSYA --balcony ID --csv ÇIKTI"
+             " [--dxf-dir KLASÖR]\n"
              "  verdalcam-cli report offer --db DOSYA --balcony ID [--pdf ÇIKTI]"
              " [--data-out VERI.json]\n"
              "  verdalcam-cli sync pull|publish --db DOSYA --host H --port P --user U"
@@ -267,6 +270,39 @@ int reportCost(const QStringList &arguments) {
     return 0;
 }
 
+// --- export glass -----------------------------------------------------------------------------
+// "Cam Siparişi Dışa Aktar" without windows: the glass order CSV of the balcony and, with
+// --dxf-dir, one DXF per holed pane. Prints what was written.
+int exportGlass(const QStringList &arguments) {
+    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
+                                     QStringLiteral("csv"), QStringLiteral("dxf-dir")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    const QString csv = a.options.value(QStringLiteral("csv"));
+    if (db.isEmpty() || balcony.isEmpty() || csv.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA, --balcony ID ve --csv ÇIKTI gerekli"));
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, balcony);
+        const vc::production::CamSiparisiSonucu r = vc::production::camSiparisiYaz(
+            *opened, csv, a.options.value(QStringLiteral("dxf-dir")), decimalSeparator());
+        out() << r.Csv << ": " << r.SatirSayisi << " satır, " << r.CamAdedi << " cam\n";
+        for (const QString &dxf : r.DxfDosyalari)
+            out() << dxf << "\n";
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
 // --- report offer ------------------------------------------------------------------------------
 // The offer sheet without windows: the balcony opened as "Seç" opens it, every system
 // calculated and drawn, the material list priced from the price list, the sheet laid out from
@@ -410,6 +446,9 @@ int main(int argc, char *argv[]) {
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("cost"))
         return reportCost(arguments.mid(1));
+    if (arguments.value(1) == QLatin1String("export") &&
+        arguments.value(2) == QLatin1String("glass"))
+        return exportGlass(arguments.mid(1));
     if (arguments.value(1) == QLatin1String("report") &&
         arguments.value(2) == QLatin1String("offer"))
         return reportOffer(arguments.mid(1));
