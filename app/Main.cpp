@@ -896,9 +896,9 @@ void TFormMain::RzBitBtn29Click() {
         frxReport3 = std::make_unique<reports::Report>();
     reports::cost::sablonuYukle(*frxReport3);
     const QString decimal = QLocale().decimalPoint();
-    const reports::cost::MalzemeListesi liste =
-        reports::cost::malzemeListesiHazirla(reports::cost::maliyetGirdisiOku(*DM, AcilirKanat),
-                                             decimal.isEmpty() ? QChar(u'.') : decimal[0], OldS);
+    // Priced from the price list; without prices BIRIMFIYAT and TUTAR stay 0.
+    const reports::cost::MalzemeListesi liste = reports::cost::fiyatliMalzemeListesi(
+        *DM, AcilirKanat, decimal.isEmpty() ? QChar(u'.') : decimal[0], OldS);
     reports::cost::tabloyaYaz(*T_Maliyet, liste);
     MaliyetSistemAdi = liste.sistemAdi;
     reports::cost::raporaBagla(*frxReport3, *T_Maliyet, MaliyetSistemAdi);

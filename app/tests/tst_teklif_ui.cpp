@@ -94,6 +94,7 @@ class TestTeklifUi : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); }
     void teklifOnizlenir();
+    void maliyetFiyatli();
     void teklifPdfYazilir();
     void tasarimSonrakiTeklifteKullanilir();
     void balkonSecilmedenTeklifYok();
@@ -122,6 +123,26 @@ void TestTeklifUi::teklifOnizlenir() {
     // The window's tab and panel map stay as they were.
     QCOMPARE(w.cxTabControl1->currentIndex(), 1);
     QCOMPARE(w.CamPosCount, camPos);
+}
+
+// "Maaliyet Hesapla" prints the same prices in BIRIMFIYAT and TUTAR.
+void TestTeklifUi::maliyetFiyatli() {
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon();
+    TFormMain &w = *p->mainWindow;
+    w.OnMaliyetOnizleme = [&](reports::PreviewWindow &preview) {
+        QTimer::singleShot(0, &preview, &QDialog::reject);
+    };
+    child<QPushButton>(&w, "RzBitBtn29")->click();
+    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join('\n')));
+    reports::MemTable &m = *w.T_Maliyet;
+    QVERIFY(m.locate({"ACIKLAMA"}, {QStringLiteral("KASA")}));
+    QCOMPARE(m.value("ADET").toString(), QStringLiteral("2 BOY"));
+    QCOMPARE(m.value("BIRIMFIYAT").toDouble(), 450.5);
+    QCOMPARE(m.value("TUTAR").toDouble(), 901.0);
+    QVERIFY(m.locate({"ACIKLAMA"}, {QStringLiteral("BAZA")}));
+    QCOMPARE(m.value("TUTAR").toDouble(), 0.0);
 }
 
 void TestTeklifUi::teklifPdfYazilir() {
