@@ -30,6 +30,7 @@
 #include "reports/engine/PreviewWindow.h"
 #include "reports/engine/Report.h"
 #include "reports/glass/db/CamRaporuDM.h"
+#include "reports/offer/db/TeklifDM.h"
 #include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
@@ -39,6 +40,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -129,12 +131,24 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent) {
                 [this, slot] { guarded([&] { (this->*slot)(); }); });
     }
     // --- end reports: cost
+    // --- reports: offer
+    for (const auto &[name, slot] :
+         {std::pair{"RzBitBtnTeklif", &TFormMain::TeklifClick},
+          std::pair{"RzBitBtnTeklifPdf", &TFormMain::TeklifPdfClick},
+          std::pair{"RzBitBtnTeklifTasarimi", &TFormMain::TeklifTasarimiClick}}) {
+        auto *b = findChild<QPushButton *>(QLatin1String(name));
+        b->setEnabled(DM != nullptr);
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { guarded([&] { (this->*slot)(); }); });
+    }
+    // --- end reports: offer
     connectReportButtons();
     connectCatalogueSync();
 }
 
 TFormMain::~TFormMain() {
     frxReport2.reset(); // before the data sets it was offered
+    frxTeklif.reset();
     if (DM) {
         DM->OnCariMoved = nullptr;
         DM->OnBalkonMoved = nullptr;
@@ -300,6 +314,8 @@ QWidget *TFormMain::buildBalconyPage() {
             [this] { guarded([this] { CamSiparisiDisaAktar(); }); });
     rl->addWidget(camSiparisi);
     rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
+    rl->addWidget(button(QStringLiteral("RzBitBtnTeklif"), QStringLiteral("Teklif"), false));
+    rl->addWidget(button(QStringLiteral("RzBitBtnTeklifPdf"), QStringLiteral("Teklif PDF"), false));
     auto *ustten = button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), true);
     connect(ustten, &QPushButton::clicked, this,
             [this] { guarded([this] { RzBitBtn37Click(); }); });
@@ -411,9 +427,13 @@ QWidget *TFormMain::buildSettingsPage() {
     column->addWidget(settings);
 
     const QPair<const char *, const char *> buttons[] = {
-        {"RzBitBtn11", "Seri Tanımları"},          {"RzBitBtn12", "Genel Tanımlar"},
-        {"RzBitBtn23", "Sipariş Raporu Tasarımı"}, {"RzBitBtn24", "Cam Raporu Tasarımı"},
-        {"RzBitBtn25", "Maliyet Raporu Tasarımı"}, {"RzBitBtn27", "Güncelle"}};
+        {"RzBitBtn11", "Seri Tanımları"},
+        {"RzBitBtn12", "Genel Tanımlar"},
+        {"RzBitBtn23", "Sipariş Raporu Tasarımı"},
+        {"RzBitBtn24", "Cam Raporu Tasarımı"},
+        {"RzBitBtn25", "Maliyet Raporu Tasarımı"},
+        {"RzBitBtnTeklifTasarimi", "Teklif Raporu Tasarımı"},
+        {"RzBitBtn27", "Güncelle"}};
     for (const auto &[name, caption] : buttons)
         column->addWidget(button(QLatin1String(name), QString::fromUtf8(caption), false));
     auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
@@ -876,9 +896,9 @@ void TFormMain::RzBitBtn29Click() {
         frxReport3 = std::make_unique<reports::Report>();
     reports::cost::sablonuYukle(*frxReport3);
     const QString decimal = QLocale().decimalPoint();
-    const reports::cost::MalzemeListesi liste =
-        reports::cost::malzemeListesiHazirla(reports::cost::maliyetGirdisiOku(*DM, AcilirKanat),
-                                             decimal.isEmpty() ? QChar(u'.') : decimal[0], OldS);
+    // Priced from the price list; without prices BIRIMFIYAT and TUTAR stay 0.
+    const reports::cost::MalzemeListesi liste = reports::cost::fiyatliMalzemeListesi(
+        *DM, AcilirKanat, decimal.isEmpty() ? QChar(u'.') : decimal[0], OldS);
     reports::cost::tabloyaYaz(*T_Maliyet, liste);
     MaliyetSistemAdi = liste.sistemAdi;
     reports::cost::raporaBagla(*frxReport3, *T_Maliyet, MaliyetSistemAdi);
@@ -905,6 +925,66 @@ void TFormMain::RzBitBtn25Click() {
 }
 
 // --- end reports: cost -----------------------------------------------------------------------
+// --- reports: offer ----------------------------------------------------------------------------
+
+void TFormMain::TeklifHazirla() {
+    if (!DM || !DM->T_Balkon->isActive() || DM->T_Balkon->isEmpty() || SistemNoList.isEmpty())
+        throw Error(QStringLiteral("Teklif için önce bir balkon seçin."));
+    // Built aside and taken over only when whole: a failure leaves the previous sheet.
+    auto tablolar = std::make_unique<reports::offer::TeklifTablolari>();
+    reports::offer::tablolariDoldur(
+        reports::offer::teklifVerisiOku(*DM, AcilirKanat, reports::offer::SayiBicimi::yerel(),
+                                        QDate::currentDate()),
+        *tablolar);
+    auto rapor = std::make_unique<reports::Report>();
+    reports::offer::teklifSablonunuYukle(*rapor);
+    reports::offer::teklifRaporunaBagla(*rapor, *tablolar);
+    rapor->setLocale(QLocale());
+    frxTeklif = std::move(rapor);
+    T_Teklif = std::move(tablolar);
+}
+
+void TFormMain::TeklifClick() {
+    TeklifHazirla();
+    frxTeklif->prepare(true);
+    reports::PreviewWindow onizleme(frxTeklif->prepared(), this);
+    onizleme.setWindowTitle(QStringLiteral("Teklif"));
+    if (OnTeklifOnizleme)
+        OnTeklifOnizleme(onizleme);
+    onizleme.exec();
+}
+
+void TFormMain::TeklifPdfClick() {
+    TeklifHazirla();
+    frxTeklif->prepare(true);
+    const QString dosya =
+        PdfDosyasiSor ? PdfDosyasiSor()
+                      : QFileDialog::getSaveFileName(this, QStringLiteral("PDF Olarak Kaydet"),
+                                                     QStringLiteral("Teklif.pdf"),
+                                                     QStringLiteral("PDF dosyası (*.pdf)"));
+    if (!dosya.isEmpty())
+        reports::exportPdf(frxTeklif->prepared(), dosya, QStringLiteral("Teklif"));
+}
+
+void TFormMain::TeklifTasarimiClick() {
+    if (DM && DM->T_Balkon->isActive() && !DM->T_Balkon->isEmpty() && !SistemNoList.isEmpty()) {
+        TeklifHazirla();
+    } else {
+        // No balcony: the designer opens on the layout with empty data sets.
+        auto tablolar = std::make_unique<reports::offer::TeklifTablolari>();
+        auto rapor = std::make_unique<reports::Report>();
+        reports::offer::teklifSablonunuYukle(*rapor);
+        reports::offer::teklifRaporunaBagla(*rapor, *tablolar);
+        frxTeklif = std::move(rapor);
+        T_Teklif = std::move(tablolar);
+    }
+    reports::DesignerWindow tasarim(*frxTeklif, this);
+    if (OnTeklifTasarimi)
+        OnTeklifTasarimi(tasarim);
+    tasarim.exec();
+}
+
+// --- end reports: offer ------------------------------------------------------------------------
 // --- reports: printing and the report designers ---------------------------------------------
 
 void TFormMain::connectReportButtons() {

@@ -54,6 +54,9 @@ struct CamRaporuVerisi;
 namespace order {
 class SiparisRaporu;
 }
+namespace offer {
+struct TeklifTablolari;
+}
 } // namespace vc::reports
 namespace vc::catalogue {
 class TFormSeriTanim;
@@ -150,6 +153,16 @@ public:
     std::function<void(reports::DesignerWindow &)> OnMaliyetTasarimi;
     // --- end reports: cost -------------------------------------------------------------------
 
+    // --- reports: offer ------------------------------------------------------------------------
+    // The offer sheet's data sets as last prepared and the report it is printed with
+    // ("Teklif.fr3", the built-in layout without it).
+    std::unique_ptr<reports::offer::TeklifTablolari> T_Teklif;
+    std::unique_ptr<reports::Report> frxTeklif;
+    // Called with the offer's preview and designer before they are shown (tests answer them).
+    std::function<void(reports::PreviewWindow &)> OnTeklifOnizleme;
+    std::function<void(reports::DesignerWindow &)> OnTeklifTasarimi;
+    // --- end reports: offer --------------------------------------------------------------------
+
 public slots:
     void RzBitBtn1Click();  // "Ayarlar"
     void RzBitBtn5Click();  // "Kapat"
@@ -179,6 +192,16 @@ public slots:
     // the last build left in T_Maliyet; saving writes the file the next build loads.
     void RzBitBtn25Click();
     // --- end reports: cost
+    // --- reports: offer
+    // "Teklif": the offer of the open balcony (every system calculated and drawn, the material
+    // list priced) prepared and previewed.
+    void TeklifClick();
+    // "Teklif PDF": the same sheet written to a PDF file the user picks (PdfDosyasiSor).
+    void TeklifPdfClick();
+    // "Teklif Raporu Tasarımı": the designer on the offer of the open balcony (empty data sets
+    // without one); saving writes "Teklif.fr3".
+    void TeklifTasarimiClick();
+    // --- end reports: offer
 
     // --- report buttons ---------------------------------------------------------------------
 public:
@@ -274,6 +297,9 @@ private:
     void connectDataModule();
     // Creates the hidden dialogs in start-up order and wires the pages that use them.
     void createDialogs();
+    // Fills T_Teklif for the open balcony and loads "Teklif.fr3" into frxTeklif; throws and
+    // keeps the previous sheet when it cannot.
+    void TeklifHazirla();
 
     QStackedWidget *m_pages = nullptr;
     QStackedWidget *m_leftPages = nullptr;

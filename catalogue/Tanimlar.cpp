@@ -1,6 +1,8 @@
 #include "catalogue/Tanimlar.h"
 
 #include "catalogue/FieldBinder.h"
+#include "core/Messages.h"
+#include "reports/offer/ui/FiyatlarSayfasi.h"
 #include "store/DMod.h"
 
 #include <QGridLayout>
@@ -9,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vc::catalogue {
@@ -53,7 +56,16 @@ TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
         grid->addWidget(label, m.row, m.col);
         grid->addWidget(memo, m.row + 1, m.col);
     }
-    layout->addLayout(grid);
+    // The lists on the first tab, the offer's price list on "Fiyatlar".
+    auto *sekmeler = new QTabWidget;
+    sekmeler->setObjectName(QStringLiteral("Sekmeler"));
+    auto *listeler = new QWidget;
+    listeler->setObjectName(QStringLiteral("TabListeler"));
+    listeler->setLayout(grid);
+    sekmeler->addTab(listeler, QStringLiteral("Listeler"));
+    m_fiyatlar = new reports::offer::FiyatlarSayfasi;
+    sekmeler->addTab(m_fiyatlar, QStringLiteral("Fiyatlar"));
+    layout->addWidget(sekmeler);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *kapat = new QPushButton(QStringLiteral("Kapat"));
@@ -71,6 +83,17 @@ void TFormTanimlar::RzBitBtn9Click() {
 void TFormTanimlar::done(int result) {
     if (!m_ayar->store())
         return;
+    // Prices typed but not stored: stored on Yes (refused input keeps the dialog open), thrown
+    // away on No.
+    if (m_fiyatlar->degisti()) {
+        if (Messages::askYesNo(this,
+                               QStringLiteral("Fiyatlardaki değişiklikler kaydedilsin mi?"))) {
+            if (!m_fiyatlar->FiyatKaydetClick())
+                return;
+        } else {
+            m_fiyatlar->yukle();
+        }
+    }
     QDialog::done(result);
 }
 

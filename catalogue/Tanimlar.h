@@ -3,6 +3,10 @@
 
 #include <QDialog>
 
+namespace vc::reports::offer {
+class FiyatlarSayfasi;
+}
+
 namespace vc::catalogue {
 
 class FieldBinder;
@@ -13,6 +17,8 @@ public:
     explicit TFormTanimlar(QWidget *parent = nullptr);
 
     FieldBinder *binder() const { return m_ayar; }
+    // The "Fiyatlar" tab: the offer's price list.
+    reports::offer::FiyatlarSayfasi *fiyatlar() const { return m_fiyatlar; }
 
 public slots:
     void RzBitBtn9Click(); // "Kapat"
@@ -24,6 +30,7 @@ public slots:
 
 private:
     FieldBinder *m_ayar = nullptr;
+    reports::offer::FiyatlarSayfasi *m_fiyatlar = nullptr;
 };
 
 } // namespace vc::catalogue

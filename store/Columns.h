@@ -139,6 +139,29 @@ VC_COLUMN(CAM);
 VC_COLUMN(CONTALI);
 } // namespace ayar
 
+// The offer's price list: one row per priced material (TUR 'MALZEME') or glass type and colour
+// (TUR 'CAM'); amounts NUMERIC(15,2).
+namespace fiyat {
+inline constexpr QLatin1String TABLO{"FIYAT"};
+VC_COLUMN(TUR);
+VC_COLUMN(ACIKLAMA);
+VC_COLUMN(CAMRENGI);
+VC_COLUMN(BIRIM);
+VC_COLUMN(FIYAT);
+} // namespace fiyat
+
+// The offer's settings: one row.
+namespace fiyatayar {
+inline constexpr QLatin1String TABLO{"FIYATAYAR"};
+VC_COLUMN(ISKONTO);
+VC_COLUMN(KDV);
+VC_COLUMN(PARABIRIMI);
+VC_COLUMN(GECERLILIK);
+VC_COLUMN(FIYATLIKALEM);
+VC_COLUMN(ISCILIK);
+VC_COLUMN(FIRMABASLIK);
+} // namespace fiyatayar
+
 #undef VC_COLUMN
 
 } // namespace vc::store::col

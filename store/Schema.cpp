@@ -42,6 +42,13 @@ QStringList upgradeStatements() {
         // update of a facade a hundred times slower. Widening keeps every stored list.
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(1500)"),
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(1500)"),
+        // The offer's price list and settings. Amounts are exact decimals (kuruş).
+        QStringLiteral("CREATE TABLE FIYAT (TUR VARCHAR(10) NOT NULL, ACIKLAMA VARCHAR(100) NOT "
+                       "NULL, CAMRENGI VARCHAR(100), BIRIM VARCHAR(10), "
+                       "FIYAT NUMERIC(15,2) NOT NULL)"),
+        QStringLiteral("CREATE TABLE FIYATAYAR (ISKONTO NUMERIC(5,2), KDV NUMERIC(5,2), "
+                       "PARABIRIMI VARCHAR(10), GECERLILIK INTEGER, FIYATLIKALEM SMALLINT, "
+                       "ISCILIK NUMERIC(15,2), FIRMABASLIK VARCHAR(1000))"),
     };
 }
 
@@ -75,7 +82,7 @@ SchemaState readSchemaState(Database &db) {
                     "F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
                     "F.RDB$FIELD_NAME = "
                     "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
-                    "'AYAR', 'CEPHE', 'MENFEZ')"));
+                    "'AYAR', 'CEPHE', 'MENFEZ', 'FIYAT', 'FIYATAYAR')"));
     s.open();
     while (s.fetch()) {
         const QString table = s.value(0).toString();

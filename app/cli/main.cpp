@@ -19,6 +19,8 @@
 #include "reports/engine/ReportCli.h"
 #include "reports/engine/XlsxExport.h"
 #include "reports/glass/db/CamRaporuDM.h"
+#include "reports/offer/TeklifSablonu.h"
+#include "reports/offer/db/TeklifDM.h"
 #include "reports/order/SiparisDuzeni.h"
 #include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
@@ -26,6 +28,7 @@
 #include "store/Schema.h"
 #include "update/Guncelleme.h"
 
+#include <QDate>
 #include <QLocale>
 #include <algorithm>
 
@@ -65,7 +68,7 @@ int usage() {
              " --distance D [--diameter C] [--top T]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
-             "  verdalcam-cli template --default order|glass|cost --out DOSYA\n"
+             "  verdalcam-cli template --default order|glass|cost|offer --out DOSYA\n"
              "  verdalcam-cli report order --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
@@ -75,6 +78,8 @@ int usage() {
              " [--data-out VERI.json]\n"
              "  verdalcam-cli export glass --db DOSYA --balcony ID --csv ÇIKTI"
              " [--dxf-dir KLASÖR]\n"
+             "  verdalcam-cli report offer --db DOSYA --balcony ID [--pdf ÇIKTI]"
+             " [--data-out VERI.json]\n"
              "  verdalcam-cli sync pull|publish --db DOSYA --host H --port P --user U"
              " --password W [--database D]\n"
              "  verdalcam-cli update --dir KLASÖR [--host H] [--port P] [--user U]"
@@ -332,6 +337,39 @@ int exportGlass(const QStringList &arguments) {
     return 0;
 }
 
+// --- report offer ------------------------------------------------------------------------------
+// The offer sheet without windows: the balcony opened as "Seç" opens it, every system
+// calculated and drawn, the material list priced from the price list, the sheet laid out from
+// "Teklif.fr3" of the working directory (built-in layout without it), the PDF and the data
+// written. Prints the priced lines, the totals and the page count.
+int reportOffer(const QStringList &arguments) {
+    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
+                                     QStringLiteral("pdf"), QStringLiteral("data-out")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*a.flags.begin()));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty() || balcony.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, balcony);
+        const int pages = vc::reports::offer::teklifRaporuCalistir(
+            *opened,
+            {a.options.value(QStringLiteral("pdf")), a.options.value(QStringLiteral("data-out"))},
+            vc::reports::offer::SayiBicimi::yerel(), QDate::currentDate(), out());
+        out() << pages << " pages\n";
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
 // --- report order|glass|cost: what the report buttons run, headless ---------------------------
 
 struct SheetOutput {
@@ -447,6 +485,9 @@ int main(int argc, char *argv[]) {
     if (arguments.value(1) == QLatin1String("export") &&
         arguments.value(2) == QLatin1String("glass"))
         return exportGlass(arguments.mid(1));
+    if (arguments.value(1) == QLatin1String("report") &&
+        arguments.value(2) == QLatin1String("offer"))
+        return reportOffer(arguments.mid(1));
     if (arguments.value(1) == QLatin1String("report") && isSheet(arguments.value(2))) {
         const int code = runSheet(arguments.mid(1));
         out().flush();
@@ -596,7 +637,8 @@ int main(int argc, char *argv[]) {
             arguments.mid(reportWord ? 2 : 1), out(), err(),
             {{QStringLiteral("order"), vc::reports::order::siparisDuzeni},
              {QStringLiteral("cost"), vc::reports::cost::maliyetSablonu},
-             {QStringLiteral("glass"), vc::reports::camRaporuVarsayilan}});
+             {QStringLiteral("glass"), vc::reports::camRaporuVarsayilan},
+             {QStringLiteral("offer"), vc::reports::offer::teklifSablonu}});
         out().flush();
         err().flush();
         return code;

@@ -3,6 +3,7 @@
 #include "catalogue/FieldBinder.h"
 #include "catalogue/SeriTanim.h"
 #include "catalogue/Tanimlar.h"
+#include "reports/offer/ui/FiyatlarSayfasi.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 #include "tests/support/MessageAnswers.h"
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace vc;
@@ -58,6 +60,7 @@ class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void captions();
+    void definitionsPricesAskedOnClose();
     void checkBoxesStoreOneAndZero_data();
     void checkBoxesStoreOneAndZero();
     void sealDropDown();
@@ -412,6 +415,64 @@ void TestCatalogue::definitionsReadAtOnce() {
     QCOMPARE(again.T_Ayar->asString(QStringLiteral("SISTEM")),
              sakla ? QStringLiteral("GRİ\r\nANTRASİT") : old);
     QCOMPARE(answers.count(), 0);
+}
+
+// Prices typed on "Fiyatlar" and not stored: closing asks; Yes stores them (a refused price keeps
+// the dialog open with its message), No throws them away.
+void TestCatalogue::definitionsPricesAskedOnClose() {
+    TempDb db(true);
+    MessageAnswers answers;
+    store::TDM dm(db.path());
+    catalogue::TFormTanimlar tanimlar;
+    tanimlar.show();
+    reports::offer::FiyatlarSayfasi *fiyatlar = tanimlar.fiyatlar();
+    QVERIFY(fiyatlar);
+    QCOMPARE(tanimlar.findChild<reports::offer::FiyatlarSayfasi *>(), fiyatlar);
+    QTableWidget *grid = fiyatlar->GridMalzeme;
+    int kasa = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QStringLiteral("KASA"))
+            kasa = r;
+    QVERIFY(kasa >= 0);
+    const auto kapat = [&] {
+        tanimlar.findChild<QPushButton *>(QStringLiteral("RzBitBtn9"))->click();
+    };
+    const auto fiyatSayisi = [&] {
+        return committed(db.path(), QStringLiteral("SELECT COUNT(*) FROM FIYAT"));
+    };
+
+    grid->item(kasa, 2)->setText(QStringLiteral("-450"));
+    answers.queue(true); // store them
+    kapat();
+    QVERIFY(tanimlar.isVisible());
+    QCOMPARE(answers.count(), 2);
+    QVERIFY2(answers.texts[0].contains(QStringLiteral("kaydedilsin mi")),
+             qPrintable(answers.texts[0]));
+    QVERIFY2(answers.texts[1].contains(QStringLiteral("eksi olamaz")),
+             qPrintable(answers.texts[1]));
+    QCOMPARE(fiyatSayisi(), QStringLiteral("0"));
+
+    grid->item(kasa, 2)->setText(QStringLiteral("450"));
+    answers.queue(true);
+    kapat();
+    QVERIFY(!tanimlar.isVisible());
+    QCOMPARE(fiyatSayisi(), QStringLiteral("1"));
+
+    tanimlar.show();
+    grid->item(kasa, 2)->setText(QStringLiteral("999"));
+    answers.queue(false); // thrown away
+    kapat();
+    QVERIFY(!tanimlar.isVisible());
+    QCOMPARE(committed(db.path(), QStringLiteral("SELECT CAST(FIYAT AS INTEGER) FROM FIYAT")),
+             QStringLiteral("450"));
+    QCOMPARE(grid->item(kasa, 2)->text().left(3), QStringLiteral("450"));
+    QVERIFY(!fiyatlar->degisti());
+
+    // Closing without a change asks nothing.
+    const int before = answers.count();
+    tanimlar.show();
+    kapat();
+    QCOMPARE(answers.count(), before);
 }
 
 QTEST_MAIN(TestCatalogue)

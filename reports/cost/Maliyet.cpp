@@ -298,10 +298,14 @@ QString malzemeAgirligi(int tur, const QString &ad, int boy, bool isicam, QStrin
     if (kg == 0)
         return {};
     // "0.00": two decimals, halves away from zero.
-    const double yuzde = std::round(boy * kg * 100.0);
-    QString metin = QString::number(yuzde / 100.0, 'f', 2);
+    const long long yuzde = agirlikYuzdesi(boy, kg);
+    QString metin = QString::number(double(yuzde) / 100.0, 'f', 2);
     metin.replace(u'.', ondalik);
     return metin;
+}
+
+long long agirlikYuzdesi(int boy, double kgPerBar) {
+    return std::llround(boy * kgPerBar * 100.0);
 }
 
 MalzemeListesi malzemeListesiHazirla(const MaliyetGirdisi &girdi, QChar ondalik, QString &OldS) {
@@ -319,18 +323,28 @@ MalzemeListesi malzemeListesiHazirla(const MaliyetGirdisi &girdi, QChar ondalik,
             satir.ADET = QString::number(boy) + u(" BOY");
             satir.KILO =
                 malzemeAgirligi(kalem.tur, ad, boy, anahtar.isicam, OldS, ondalik) + u(" KG");
+            satir.miktar = boy;
+            if (satir.KILO != u(" KG")) {
+                QString ayniOldS = OldS; // the weight again, for the price per kg
+                satir.kiloYuzde =
+                    agirlikYuzdesi(boy, boyAgirligi(kalem.tur, ad, anahtar.isicam, ayniOldS));
+            }
             break;
         }
         case Birim::Adet:
             satir.ADET = QString::number(toplam) + u(" ADET");
+            satir.miktar = toplam;
             break;
         case Birim::Takim:
             satir.ADET = QString::number(toplam) + u(" TAKIM");
+            satir.miktar = toplam;
             break;
         case Birim::Metin:
             satir.ADET = cekmeKol;
+            satir.miktar = cekmeKol.isEmpty() ? 0 : toplam;
             break;
         }
+        satir.birim = birimi(kalem.tur);
         const bool bosSatir = kalem.tur == 20 || kalem.tur == 21 || kalem.tur == 25;
         if (bosSatir && toplam == 0)
             continue;
@@ -361,8 +375,9 @@ void tabloyaYaz(MemTable &T_Maliyet, const MalzemeListesi &liste) {
         T_Maliyet.setValue(QStringLiteral("ACIKLAMA"), s.ACIKLAMA);
         T_Maliyet.setValue(QStringLiteral("ADET"), s.ADET);
         T_Maliyet.setValue(QStringLiteral("KILO"), s.KILO);
-        T_Maliyet.setValue(QStringLiteral("BIRIMFIYAT"), 0.0);
-        T_Maliyet.setValue(QStringLiteral("TUTAR"), 0.0);
+        // Kuruş to the currency unit for the data set; the sums are made in kuruş.
+        T_Maliyet.setValue(QStringLiteral("BIRIMFIYAT"), double(s.BIRIMFIYAT) / 100.0);
+        T_Maliyet.setValue(QStringLiteral("TUTAR"), double(s.TUTAR) / 100.0);
         T_Maliyet.post();
     }
     T_Maliyet.first();

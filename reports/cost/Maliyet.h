@@ -48,12 +48,21 @@ struct SeriAnahtarlari {
 // How an item is counted: stock bars with weight, pieces, sets, or the pull arm's own text.
 enum class Birim { Boy, Adet, Takim, Metin };
 
-// One row of "T_Maliyet" (BIRIMFIYAT and TUTAR are always 0).
+// One row of "T_Maliyet". BIRIMFIYAT and TUTAR stay 0 until a price list prices the row.
 struct MalzemeSatiri {
     int SIRANO = 0;
     QString ACIKLAMA;
     QString ADET; // "2 BOY", "12 ADET", "3 TAKIM"; the pull arm's text, "" without facades
     QString KILO; // "17,80 KG" for a bar material, " KG" when it has no weight, else ""
+    // The quantity as a number: bars (also the pull arm's count), pieces or sets.
+    Birim birim = Birim::Adet;
+    long long miktar = 0;
+    // Weight of the bars in hundredths of a kilogram, exactly as KILO prints it; -1 without
+    // a weight.
+    long long kiloYuzde = -1;
+    // Unit price and amount in kuruş (hundredths of the currency unit).
+    long long BIRIMFIYAT = 0;
+    long long TUTAR = 0;
 };
 
 // One item of a list: its name and kind (1 to 25).
@@ -113,6 +122,10 @@ int boySayisi(int toplam, int boyUzunlugu);
 // takes the box size from the first character of the name and leaves it in `OldS`; kind 2
 // (the rails) weighs by the box size in `OldS`.
 double boyAgirligi(int tur, const QString &ad, bool isicam, QString &OldS);
+
+// The weight of `boy` bars of `kgPerBar` kg in hundredths of a kilogram (halves away from zero),
+// the number the weight text prints.
+long long agirlikYuzdesi(int boy, double kgPerBar);
 
 // The weight text of `boy` bars: "0.00" with `ondalik` as the separator, "" when there is no
 // weight for the item.

@@ -9,6 +9,7 @@
 #include "reports/engine/PdfExport.h"
 #include "reports/engine/Report.h"
 #include "reports/engine/XlsxExport.h"
+#include "reports/offer/db/FiyatDM.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
 
@@ -59,12 +60,18 @@ int ilkSistemiHesaplaCiz(store::TDM &dm, QChar ondalik) {
         .AcilirKanat;
 }
 
+MalzemeListesi fiyatliMalzemeListesi(store::TDM &dm, int acilirKanat, QChar ondalik,
+                                     QString &OldS) {
+    MalzemeListesi liste = malzemeListesiHazirla(maliyetGirdisiOku(dm, acilirKanat), ondalik, OldS);
+    offer::malzemeleriFiyatla(liste, offer::fiyatListesiOku(dm));
+    return liste;
+}
+
 void maliyetRaporuCalistir(store::TDM &dm, const MaliyetCiktilari &ciktilar, QChar ondalik,
                            QTextStream &out) {
     const int acilirKanat = ilkSistemiHesaplaCiz(dm, ondalik);
     QString OldS;
-    const MalzemeListesi liste =
-        malzemeListesiHazirla(maliyetGirdisiOku(dm, acilirKanat), ondalik, OldS);
+    const MalzemeListesi liste = fiyatliMalzemeListesi(dm, acilirKanat, ondalik, OldS);
     const std::unique_ptr<MemTable> T_Maliyet = maliyetTablosu();
     tabloyaYaz(*T_Maliyet, liste);
 

@@ -26,6 +26,10 @@ MaliyetGirdisi maliyetGirdisiOku(store::TDM &dm, int acilirKanat);
 // what was stored, as the window does.
 int ilkSistemiHesaplaCiz(store::TDM &dm, QChar ondalik);
 
+// The material list of the open balcony as "Maaliyet Hesapla" builds it, priced from the
+// stored price list (BIRIMFIYAT and TUTAR stay 0 for items without a price). Throws vc::Error.
+MalzemeListesi fiyatliMalzemeListesi(store::TDM &dm, int acilirKanat, QChar ondalik, QString &OldS);
+
 struct MaliyetCiktilari {
     QString pdf, xlsx, veri; // files to write; empty: not written
 };
