@@ -42,6 +42,13 @@ QStringList upgradeStatements() {
         // update of a facade a hundred times slower. Widening keeps every stored list.
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(1500)"),
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(1500)"),
+        // Bar cutting: the saw settings (one row; none means the defaults) and the remnant
+        // stock. A remnant's key is unique, so two offices storing remnants at the same moment
+        // cannot both write one key.
+        QStringLiteral("CREATE TABLE KESIMAYAR (TESTERE INTEGER, KIRPMA INTEGER, "
+                       "ENKISAARTIK INTEGER)"),
+        QStringLiteral("CREATE TABLE ARTIK (ID INTEGER NOT NULL PRIMARY KEY, PROFIL VARCHAR(100), "
+                       "UZUNLUK INTEGER, RENK VARCHAR(100), TARIH DATE, BALKONID INTEGER)"),
     };
 }
 
@@ -75,7 +82,7 @@ SchemaState readSchemaState(Database &db) {
                     "F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
                     "F.RDB$FIELD_NAME = "
                     "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
-                    "'AYAR', 'CEPHE', 'MENFEZ')"));
+                    "'AYAR', 'CEPHE', 'MENFEZ', 'KESIMAYAR', 'ARTIK')"));
     s.open();
     while (s.fetch()) {
         const QString table = s.value(0).toString();
