@@ -39,8 +39,8 @@ QString yenidenHesaplat() {
 } // namespace
 
 int yeniArtikId(store::TDM &dm) {
-    return dm.ExecSQL(QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 1) FROM %2")
-                          .arg(col::ID, col::TABLO))
+    return dm
+        .ExecSQL(QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 1) FROM %2").arg(col::ID, col::TABLO))
         .toInt();
 }
 

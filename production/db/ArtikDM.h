@@ -18,7 +18,7 @@ namespace vc::production {
 // One row of ARTIK.
 struct ArtikRow {
     int ID = 0;
-    QString PROFIL; // the material list's item name
+    QString PROFIL;  // the material list's item name
     int UZUNLUK = 0; // mm
     QString RENK;    // the profile colour or finish of the balcony it came from
     QDate TARIH;     // when it was put into stock

@@ -93,9 +93,9 @@ void kesimAyarlariYaz(store::TDM &dm, const KesimAyarlari &ayar) {
     guncelle.bindAll(degerler);
     guncelle.execute();
     if (guncelle.affectedRows() == 0) {
-        store::Statement ekle(dm.db(), QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
-                                           .arg(col::TABLO, col::TESTERE, col::KIRPMA,
-                                                col::ENKISAARTIK));
+        store::Statement ekle(dm.db(),
+                              QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, ?)")
+                                  .arg(col::TABLO, col::TESTERE, col::KIRPMA, col::ENKISAARTIK));
         ekle.bindAll(degerler);
         ekle.execute();
     }
