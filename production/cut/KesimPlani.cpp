@@ -184,7 +184,7 @@ private:
             yol_.push_back({s, std::vector<int>(g_.size(), 0)});
             --kalan_[ilk];
             yol_.back().adet[ilk] = 1;
-            doldur(ilk + 1, cap - g_[ilk].boyut, s < 0 ? yeni + 1 : yeni,
+            doldur(ilk, cap - g_[ilk].boyut, s < 0 ? yeni + 1 : yeni,
                    s < 0 ? stokUzunluk : stokUzunluk + stokBoy_[size_t(s)]);
             ++kalan_[ilk];
             yol_.pop_back();
