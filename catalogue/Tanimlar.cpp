@@ -1,6 +1,7 @@
 #include "catalogue/Tanimlar.h"
 
 #include "catalogue/FieldBinder.h"
+#include "production/ui/KesimAyarSekmesi.h"
 #include "store/DMod.h"
 
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vc::catalogue {
@@ -53,7 +55,15 @@ TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
         grid->addWidget(label, m.row, m.col);
         grid->addWidget(memo, m.row + 1, m.col);
     }
-    layout->addLayout(grid);
+    // The lists on one tab, the cut settings on another.
+    m_sekmeler = new QTabWidget;
+    m_sekmeler->setObjectName(QStringLiteral("PageControlTanimlar"));
+    auto *listeler = new QWidget;
+    listeler->setLayout(grid);
+    m_sekmeler->addTab(listeler, QStringLiteral("Listeler"));
+    m_kesim = new production::KesimAyarSekmesi(*store::DM);
+    m_sekmeler->addTab(m_kesim, QStringLiteral("Kesim"));
+    layout->addWidget(m_sekmeler);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *kapat = new QPushButton(QStringLiteral("Kapat"));
@@ -71,6 +81,10 @@ void TFormTanimlar::RzBitBtn9Click() {
 void TFormTanimlar::done(int result) {
     if (!m_ayar->store())
         return;
+    if (!m_kesim->Kaydet()) { // a refused cut setting keeps the dialog open on its tab
+        m_sekmeler->setCurrentWidget(m_kesim);
+        return;
+    }
     QDialog::done(result);
 }
 

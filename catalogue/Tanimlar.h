@@ -1,7 +1,14 @@
-// The definitions dialog "Tanımlar": the choice lists of the settings row, one memo each.
+// The definitions dialog "Tanımlar": the choice lists of the settings row, one memo each, and
+// the cut settings on a tab of their own.
 #pragma once
 
 #include <QDialog>
+
+class QTabWidget;
+
+namespace vc::production {
+class KesimAyarSekmesi;
+}
 
 namespace vc::catalogue {
 
@@ -13,6 +20,8 @@ public:
     explicit TFormTanimlar(QWidget *parent = nullptr);
 
     FieldBinder *binder() const { return m_ayar; }
+    // The "Kesim" tab: the cut settings.
+    production::KesimAyarSekmesi *kesimSekmesi() const { return m_kesim; }
 
 public slots:
     void RzBitBtn9Click(); // "Kapat"
@@ -24,6 +33,8 @@ public slots:
 
 private:
     FieldBinder *m_ayar = nullptr;
+    QTabWidget *m_sekmeler = nullptr;
+    production::KesimAyarSekmesi *m_kesim = nullptr;
 };
 
 } // namespace vc::catalogue
