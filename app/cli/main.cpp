@@ -11,6 +11,7 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "production/cut/db/KesimDM.h"
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/PdfExport.h"
@@ -67,6 +68,7 @@ int usage() {
              "  verdalcam-cli report order --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
+             "  verdalcam-cli cutplan --db DOSYA --balcony ID [--json ÇIKTI]\n"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n"
              "  verdalcam-cli sync pull|publish --db DOSYA --host H --port P --user U"
@@ -262,6 +264,37 @@ int reportCost(const QStringList &arguments) {
     return 0;
 }
 
+// --- cutplan ------------------------------------------------------------------------------------
+// The bar-cut plan of a balcony: its material list's pieces read as "Maaliyet Hesapla" reads
+// them, planned with the default saw settings. One line per profile: name, bars, lower bound,
+// the material list's bars, unfit pieces; --json writes the whole plan.
+int cutPlan(const QStringList &arguments) {
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("json")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty() || balcony.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, balcony);
+        vc::production::kesimPlaniCalistir(*opened, vc::production::KesimAyarlari{},
+                                           a.options.value(QStringLiteral("json")),
+                                           decimalSeparator(), out());
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
 // --- report order|glass|cost: what the report buttons run, headless ---------------------------
 
 struct SheetOutput {
@@ -372,6 +405,8 @@ int main(int argc, char *argv[]) {
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("cost"))
         return reportCost(arguments.mid(1));
+    if (arguments.value(1) == QLatin1String("cutplan"))
+        return cutPlan(arguments);
     if (arguments.value(1) == QLatin1String("report") && isSheet(arguments.value(2))) {
         const int code = runSheet(arguments.mid(1));
         out().flush();
