@@ -17,6 +17,7 @@
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "drawing/ui/UsttenGorunumForm.h"
+#include "production/ui/KesimPlaniOnizleme.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
@@ -292,6 +293,10 @@ QWidget *TFormMain::buildBalconyPage() {
     rl->addWidget(
         button(QStringLiteral("RzBitBtn10"), QStringLiteral("Cam Ölçüleri Yazdır"), false));
     rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
+    auto *kesimPlani = button(QStringLiteral("BtnKesimPlani"), QStringLiteral("Kesim Planı"), true);
+    connect(kesimPlani, &QPushButton::clicked, this,
+            [this] { guarded([this] { BtnKesimPlaniClick(); }); });
+    rl->addWidget(kesimPlani);
     auto *ustten = button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), true);
     connect(ustten, &QPushButton::clicked, this,
             [this] { guarded([this] { RzBitBtn37Click(); }); });
@@ -408,6 +413,11 @@ QWidget *TFormMain::buildSettingsPage() {
         {"RzBitBtn25", "Maliyet Raporu Tasarımı"}, {"RzBitBtn27", "Güncelle"}};
     for (const auto &[name, caption] : buttons)
         column->addWidget(button(QLatin1String(name), QString::fromUtf8(caption), false));
+    auto *kesimTasarim = button(QStringLiteral("BtnKesimListesiTasarimi"),
+                                QStringLiteral("Kesim Listesi Tasarımı"), true);
+    connect(kesimTasarim, &QPushButton::clicked, this,
+            [this] { guarded([this] { BtnKesimListesiTasarimiClick(); }); });
+    column->addWidget(kesimTasarim);
     auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
     connect(kapat, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn5Click(); }); });
     column->addSpacing(12);
@@ -861,6 +871,29 @@ void TFormMain::RzBitBtn25Click() {
 }
 
 // --- end reports: cost -----------------------------------------------------------------------
+
+// --- cut plan ----------------------------------------------------------------------------------
+
+void TFormMain::BtnKesimPlaniClick() {
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    production::KesimPlaniOnizleme onizleme(*DM, decimal.isEmpty() ? QChar(u'.') : decimal[0],
+                                            this);
+    if (OnKesimPlani)
+        OnKesimPlani(onizleme);
+    onizleme.exec();
+}
+
+void TFormMain::BtnKesimListesiTasarimiClick() {
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    production::kesimListesiTasarimi(*DM, decimal.isEmpty() ? QChar(u'.') : decimal[0], this,
+                                     OnKesimListesiTasarimi);
+}
+
+// --- end of cut plan ---------------------------------------------------------------------------
 // --- reports: printing and the report designers ---------------------------------------------
 
 void TFormMain::connectReportButtons() {

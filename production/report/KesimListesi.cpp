@@ -83,8 +83,8 @@ KesimListesiVerisi::KesimListesiVerisi()
       T_KesimSigmayan(SIGMAYAN, {{QStringLiteral("SIRA"), FieldType::Integer, 0},
                                  {QStringLiteral("PROFIL"), FieldType::String, 100},
                                  {QStringLiteral("UZUNLUK"), FieldType::Integer, 0},
-                                 {QStringLiteral("CEPHE"), FieldType::Integer, 0},
-                                 {QStringLiteral("KANAT"), FieldType::Integer, 0},
+                                 {QStringLiteral("CEPHE"), FieldType::String, 10},
+                                 {QStringLiteral("KANAT"), FieldType::String, 10},
                                  {QStringLiteral("KULLANILIR"), FieldType::Integer, 0}}) {}
 
 QString parcaEtiketi(const Parca &parca, const QHash<int, int> &cepheSirasi) {
@@ -153,7 +153,14 @@ QImage boyCizimi(const KesimBoyu &boy, const ProfilPlani &plan, QSize boyut) {
         const QRect r(QPoint(std::min(W - 1, px(mm) + (boy.parcalar.empty() ? 0 : 1)), ust),
                       QPoint(W - 1, alt));
         if (r.width() > 0) {
-            p.fillRect(r, QBrush(stoga ? boycizimi::Stoga : boycizimi::Fire, Qt::BDiagPattern));
+            // Diagonal hatching, thick enough to show on paper.
+            p.save();
+            p.setClipRect(r);
+            p.setPen(QPen(stoga ? boycizimi::Stoga : boycizimi::Fire, std::max(2, H / 30)));
+            const int aralik = std::max(6, H / 5);
+            for (int x = r.left() - H; x <= r.right(); x += aralik)
+                p.drawLine(x, alt, x + H, ust);
+            p.restore();
             if (boy.artik > 0) {
                 const QString metin = stoga ? QStringLiteral("Artık %1").arg(boy.artik)
                                             : QStringLiteral("Fire %1").arg(boy.artik);
@@ -241,8 +248,10 @@ KesimListesiVerisi kesimListesiHazirla(const KesimListesiGirdisi &girdi) {
             s.setValue(QStringLiteral("PROFIL"), plan.ad);
             s.setValue(QStringLiteral("UZUNLUK"), p.uzunluk);
             s.setValue(QStringLiteral("CEPHE"),
-                       p.cepheId == 0 ? 0 : girdi.cepheSirasi.value(p.cepheId, p.cepheId));
-            s.setValue(QStringLiteral("KANAT"), p.kanat);
+                       p.cepheId == 0
+                           ? QString()
+                           : QString::number(girdi.cepheSirasi.value(p.cepheId, p.cepheId)));
+            s.setValue(QStringLiteral("KANAT"), p.kanat > 0 ? QString::number(p.kanat) : QString());
             s.setValue(QStringLiteral("KULLANILIR"),
                        std::max(0, plan.boyUzunlugu - std::max(0, plan.ayar.kirpma)));
             s.post();
@@ -399,10 +408,10 @@ ReportTemplate kesimListesiVarsayilan() {
     // One block per bar: what it is, its diagram, its pieces in cutting order.
     Band boy = band(BandKind::MasterData, "MasterDataBoy", 27, BOY);
     ReportObject ust = text("MemoBoy", 0, 2, 140, 5,
-                            QString::fromUtf8("[T_KesimBoy.\"PROFIL\"] — [T_KesimBoy.\"SIRA\"]/"
-                                              "[T_KesimBoy.\"BOYSAYISI\"]. boy: "
-                                              "[T_KesimBoy.\"KAYNAK\"], [T_KesimBoy.\"UZUNLUK\"] "
-                                              "mm"),
+                            QString::fromUtf8("[T_KesimBoy.\"PROFIL\"] — boy "
+                                              "[T_KesimBoy.\"SIRA\"] / [T_KesimBoy.\"BOYSAYISI\"]"
+                                              " — [T_KesimBoy.\"KAYNAK\"], "
+                                              "[T_KesimBoy.\"UZUNLUK\"] mm"),
                             true);
     ust.font.pointSize = 9;
     boy.objects << ust;

@@ -58,8 +58,8 @@ struct KesimListesiVerisi {
     // One row per profile: SIRA, PROFIL, BOYUZUNLUGU, YENIBOY, STOKBOY, LISTEBOYU, ALTSINIR,
     // PARCAM and BOYM (metres as printed), FIRE (percent as printed), SIGMAYAN.
     reports::MemTable T_KesimProfil;
-    // One row per piece no bar holds: SIRA, PROFIL, UZUNLUK, CEPHE (position), KANAT,
-    // KULLANILIR (the usable length of a new bar).
+    // One row per piece no bar holds: SIRA, PROFIL, UZUNLUK, CEPHE (position) and KANAT (""
+    // for none), KULLANILIR (the usable length of a new bar).
     reports::MemTable T_KesimSigmayan;
     // "Unvani", "Aciklama", "Renk", "Tarih", "Testere", "Kirpma", "EnKisaArtik",
     // "ToplamYeniBoy", "ToplamListeBoyu", as they print.

@@ -167,7 +167,8 @@ void TestKesimListesi::satirlar() {
     const QJsonArray sigmayan = j.value(QStringLiteral("T_KesimSigmayan")).toArray();
     QCOMPARE(sigmayan.size(), 1);
     QCOMPARE(sigmayan[0].toObject().value(QStringLiteral("UZUNLUK")).toInt(), 7000);
-    QCOMPARE(sigmayan[0].toObject().value(QStringLiteral("CEPHE")).toInt(), 2);
+    QCOMPARE(sigmayan[0].toObject().value(QStringLiteral("CEPHE")).toString(), QStringLiteral("2"));
+    QCOMPARE(sigmayan[0].toObject().value(QStringLiteral("KANAT")).toString(), QString());
     QCOMPARE(sigmayan[0].toObject().value(QStringLiteral("KULLANILIR")).toInt(), 6490);
 
     const QJsonObject d = j.value(QStringLiteral("variables")).toObject();
@@ -282,7 +283,7 @@ void TestKesimListesi::varsayilanDuzen() {
     QCOMPARE(t.count(QStringLiteral("KASA PROFİLİ")), sigmayanVar ? 2 : 1); // totals, unfit rows
     QCOMPARE(t.filter(QStringLiteral("TEK PARÇA ÇIKMAZ")).size(), sigmayanVar ? 1 : 0);
     QCOMPARE(t.contains(QStringLiteral("6700")), sigmayanVar);
-    QCOMPARE(t.filter(QStringLiteral("KASA PROFİLİ — ")).size(), boySayisi);
+    QCOMPARE(t.filter(QStringLiteral("KASA PROFİLİ — boy ")).size(), boySayisi);
     if (boySayisi > 20)
         QVERIFY(doc.pages.size() >= 2);
 }
