@@ -78,6 +78,31 @@ KesimKaydi kesimeGonder(store::TDM &dm, const std::vector<ProfilPlani> &planlar,
     dm.IBTr.CommitRetaining();
     KesimKaydi kayit;
     try {
+        // The new remnants first: their keys then follow every key in stock, the ones taken
+        // below included, so a remnant just taken never hands its key on to a new one.
+        store::Statement ekle(dm.db(), QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) "
+                                                      "VALUES (?, ?, ?, ?, ?, ?)")
+                                           .arg(col::TABLO, col::ID, col::PROFIL, col::UZUNLUK,
+                                                col::RENK, col::TARIH, col::BALKONID));
+        for (const ProfilPlani &plan : planlar)
+            for (const KesimBoyu &boy : plan.boylar) {
+                if (!stokaGirer(plan, boy))
+                    continue;
+                ekle.bindAll({yeniArtikId(dm), plan.ad, boy.artik, renk, tarih,
+                              balkonId > 0 ? QVariant(balkonId) : QVariant()});
+                try {
+                    ekle.execute();
+                } catch (const Error &e) {
+                    throw Error(QStringLiteral("%1 profilinin %2 mm'lik artığı stoğa yazılamadı "
+                                               "(başka bir bilgisayar aynı anda stoğa yazıyor "
+                                               "olabilir). %3")
+                                    .arg(plan.ad)
+                                    .arg(boy.artik)
+                                    .arg(yenidenHesaplat()),
+                                e.message());
+                }
+                ++kayit.eklenen;
+            }
         store::Statement sil(dm.db(),
                              QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND "
                                             "%5 IS NOT DISTINCT FROM ?")
@@ -112,29 +137,6 @@ KesimKaydi kesimeGonder(store::TDM &dm, const std::vector<ProfilPlani> &planlar,
                                     .arg(sil.affectedRows())
                                     .arg(boy.stokId));
                 ++kayit.alinan;
-            }
-        store::Statement ekle(dm.db(), QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5, %6, %7) "
-                                                      "VALUES (?, ?, ?, ?, ?, ?)")
-                                           .arg(col::TABLO, col::ID, col::PROFIL, col::UZUNLUK,
-                                                col::RENK, col::TARIH, col::BALKONID));
-        for (const ProfilPlani &plan : planlar)
-            for (const KesimBoyu &boy : plan.boylar) {
-                if (!stokaGirer(plan, boy))
-                    continue;
-                ekle.bindAll({yeniArtikId(dm), plan.ad, boy.artik, renk, tarih,
-                              balkonId > 0 ? QVariant(balkonId) : QVariant()});
-                try {
-                    ekle.execute();
-                } catch (const Error &e) {
-                    throw Error(QStringLiteral("%1 profilinin %2 mm'lik artığı stoğa yazılamadı "
-                                               "(başka bir bilgisayar aynı anda stoğa yazıyor "
-                                               "olabilir). %3")
-                                    .arg(plan.ad)
-                                    .arg(boy.artik)
-                                    .arg(yenidenHesaplat()),
-                                e.message());
-                }
-                ++kayit.eklenen;
             }
         dm.IBTr.CommitRetaining();
     } catch (...) {
