@@ -417,7 +417,7 @@ QWidget *TFormMain::buildSettingsPage() {
                                 QStringLiteral("Kesim Listesi Tasarımı"), true);
     connect(kesimTasarim, &QPushButton::clicked, this,
             [this] { guarded([this] { BtnKesimListesiTasarimiClick(); }); });
-    column->addWidget(kesimTasarim);
+    column->insertWidget(column->count() - 1, kesimTasarim); // beside the other designers
     auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
     connect(kapat, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn5Click(); }); });
     column->addSpacing(12);
