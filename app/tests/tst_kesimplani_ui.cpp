@@ -110,6 +110,7 @@ private slots:
     void kesimeGonderBirKez();
     void hayirHicbirSeyDegistirmez();
     void baskasininAldigiArtikReddedilir();
+    void tasarimci_data();
     void tasarimci();
 };
 
@@ -186,19 +187,48 @@ void TestKesimPlaniUi::baskasininAldigiArtikReddedilir() {
     QCOMPARE(stok(t.path()), QString()); // none of the plan's new remnants came in
 }
 
+void TestKesimPlaniUi::tasarimci_data() {
+    QTest::addColumn<bool>("hesaplanamaz");
+    QTest::newRow("balcony opened") << false;
+    QTest::newRow("balcony that cannot be calculated") << true;
+}
+
 void TestKesimPlaniUi::tasarimci() {
+    QFETCH(bool, hesaplanamaz);
     TempDb t(true);
     MessageAnswers answers;
     auto p = openBalkon();
     TFormMain &w = *p->mainWindow;
+    if (hesaplanamaz) {
+        store::TDM &dm = *p->dm;
+        // A balcony of the same customer with a facade too short for its panels, made
+        // current: its calculation is refused.
+        dm.ExecQuery(QStringLiteral("INSERT INTO BALKON (ID, CARIID, BALKONID) VALUES (3, 1, 1)"));
+        dm.ExecQuery(QStringLiteral(
+            "INSERT INTO CEPHE (ID, BALKONID, SIRANO, SISTEMNO, UZUNLUK, YUKSEKLIK, "
+            "SOLKANATSAYISI, SAGKANATSAYISI, ACISI, BALKONSISTEMI, CAMRENGI, SISTEM) VALUES (13, "
+            "3, 1, 1, 50, 2400, 6, 0, 0, 1, 'ŞEFFAF', 'BEYAZ')"));
+        dm.IBTr.CommitRetaining();
+        dm.T_Balkon->refresh();
+        QVERIFY(dm.T_Balkon->locate(QStringLiteral("ID"), 3));
+    }
     bool acildi = false;
+    int satir = -1;
     w.OnKesimListesiTasarimi = [&](reports::DesignerWindow &d) {
         acildi = true;
+        satir = answers.count();
         QTimer::singleShot(0, &d, &QDialog::reject);
     };
     child<QPushButton>(&w, "BtnKesimListesiTasarimi")->click();
-    QVERIFY(acildi);
-    QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(u'\n')));
+    QVERIFY2(acildi, qPrintable(answers.texts.join(u'\n'))); // the layout can be edited either way
+    if (hesaplanamaz) {
+        QCOMPARE(satir, 1); // the reason shown before the designer opened
+        QCOMPARE(answers.kinds[0], MessageKind::Error);
+        QVERIFY2(answers.texts[0].contains(QStringLiteral("verisi olmadan")),
+                 qPrintable(answers.texts[0]));
+    } else {
+        QVERIFY2(answers.texts.isEmpty(), qPrintable(answers.texts.join(u'\n')));
+    }
 }
 
 QTEST_MAIN(TestKesimPlaniUi)

@@ -79,10 +79,19 @@ void KesimPlaniOnizleme::KesimeGonder() {
 
 void kesimListesiTasarimi(store::TDM &dm, QChar ondalik, QWidget *parent,
                           const std::function<void(reports::DesignerWindow &)> &hazir) {
-    const bool balkonAcik = dm.T_Balkon->isActive() && !dm.T_Balkon->isEmpty();
-    KesimListesiVerisi veri = balkonAcik
-                                  ? kesimListesiHazirla(kesimPlaniHesaplaDM(dm, ondalik).liste)
-                                  : KesimListesiVerisi();
+    KesimListesiVerisi veri;
+    if (dm.T_Balkon->isActive() && !dm.T_Balkon->isEmpty()) {
+        // A balcony whose plan cannot be made does not keep the layout from being edited: the
+        // reason is shown and the designer opens on empty data.
+        try {
+            veri = kesimListesiHazirla(kesimPlaniHesaplaDM(dm, ondalik).liste);
+        } catch (const Error &e) {
+            Messages::error(parent, Error(QStringLiteral("Kesim listesi tasarımı açık balkonun "
+                                                         "verisi olmadan açılıyor: %1")
+                                              .arg(e.text()),
+                                          e.detail()));
+        }
+    }
     reports::Report rapor;
     kesimListesiniKur(rapor, veri);
     rapor.setLocale(QLocale());

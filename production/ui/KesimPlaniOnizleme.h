@@ -56,8 +56,9 @@ private:
 
 // "Kesim Listesi Tasarımı": the cut list's template ("KesimListesi.fr3", the built-in layout
 // when missing) in the designer, with the open balcony's plan as its data when a balcony is
-// open (empty data sets otherwise); saving writes the file the next list loads. `hazir` is
-// called with the designer before it is shown (tests answer it). Throws vc::Error.
+// open (empty data sets otherwise, and when its plan cannot be made, after saying why); saving
+// writes the file the next list loads. `hazir` is called with the designer before it is shown
+// (tests answer it). A template that cannot be read throws vc::Error.
 void kesimListesiTasarimi(store::TDM &dm, QChar ondalik, QWidget *parent,
                           const std::function<void(reports::DesignerWindow &)> &hazir = {});
 
