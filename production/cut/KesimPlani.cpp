@@ -1,6 +1,7 @@
 #include "production/cut/KesimPlani.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <numeric>
 
@@ -29,15 +30,20 @@ i64 altSinirBoyut(std::vector<i64> w, i64 C) {
     if (w.empty() || C <= 0)
         return 0;
     std::sort(w.begin(), w.end());
-    // Count bound: the most pieces one bin can hold is how many of the smallest fit together.
-    i64 toplam = 0, enCok = 0;
-    for (i64 x : w) {
-        if (toplam + x > C)
-            break;
-        toplam += x;
-        ++enCok;
+    // Count bound: the most pieces one bin can hold is how many of the smallest fit together;
+    // the same for the pieces of at least each size (so long pieces are not averaged away by
+    // short ones).
+    i64 sinir = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        if (i > 0 && w[i] == w[i - 1])
+            continue;
+        i64 toplam = 0, enCok = 0;
+        for (size_t k = i; k < w.size() && toplam + w[k] <= C; ++k) {
+            toplam += w[k];
+            ++enCok;
+        }
+        sinir = std::max(sinir, tavan(i64(w.size() - i), std::max<i64>(1, enCok)));
     }
-    i64 sinir = tavan(i64(w.size()), std::max<i64>(1, enCok));
     // L2: for every threshold K among the sizes up to C/2 (and 0), the pieces above C - K take
     // a bin each, those above C/2 too, and the pieces from K to C/2 fill the room left beside
     // the latter.
@@ -66,6 +72,165 @@ i64 altSinirBoyut(std::vector<i64> w, i64 C) {
 struct Grup {
     i64 boyut = 0;
     int adet = 0;
+};
+
+// The bound of the linear relaxation over bar patterns (each bar holding any set of pieces that
+// fits), found by column generation on a small dense simplex. Whatever the simplex reaches, the
+// bound is made safe at the end: the dual prices are clamped at 0 and divided by the best
+// pattern's price (an exact knapsack), which makes them feasible, so their total is a true lower
+// bound. 0 when it does not apply (no pieces, more than 60 sizes, or a bar too long for the
+// knapsack table).
+class DoguselSinir {
+public:
+    DoguselSinir(const std::vector<Grup> &g, i64 C) : g_(g), C_(C) {}
+
+    i64 hesapla() {
+        const size_t m = g_.size();
+        if (m == 0 || m > 60 || C_ <= 0 || C_ > 200000)
+            return 0; // the dense simplex is for the few sizes a balcony has
+        // Start: one pattern per size, as many of it as fit (and are needed).
+        std::vector<Sutun> temel;
+        for (size_t i = 0; i < m; ++i) {
+            Sutun s{std::vector<double>(m, 0.0), 1.0};
+            s.a[i] = double(std::min<i64>(g_[i].adet, C_ / g_[i].boyut));
+            temel.push_back(s);
+        }
+        std::vector<double> b(m), y(m, 0.0);
+        for (size_t i = 0; i < m; ++i)
+            b[i] = g_[i].adet;
+        for (int tur = 0; tur < 50; ++tur) {
+            std::vector<std::vector<double>> B(m, std::vector<double>(m)), Bt = B;
+            std::vector<double> cB(m);
+            for (size_t j = 0; j < m; ++j) {
+                cB[j] = temel[j].maliyet;
+                for (size_t i = 0; i < m; ++i)
+                    B[i][j] = Bt[j][i] = temel[j].a[i];
+            }
+            std::vector<double> x = b;
+            std::vector<std::vector<double>> B1 = B; // coz works in place
+            if (!coz(B1, x) || !coz(Bt, cB))
+                break;
+            y = cB;
+            // Entering column: a surplus with a negative price, else the best pattern.
+            Sutun giren{std::vector<double>(m, 0.0), 0.0};
+            bool var = false;
+            for (size_t i = 0; i < m && !var; ++i)
+                if (y[i] < -1e-9) {
+                    giren.a[i] = -1.0;
+                    var = true;
+                }
+            if (!var) {
+                std::vector<int> desen;
+                if (sirtCantasi(y, &desen) <= 1.0 + 1e-9)
+                    break; // optimal
+                for (size_t i = 0; i < m; ++i)
+                    giren.a[i] = desen[i];
+                giren.maliyet = 1.0;
+            }
+            std::vector<double> u = giren.a;
+            if (!coz(B, u))
+                break;
+            size_t cikan = m;
+            double enAz = 0;
+            for (size_t j = 0; j < m; ++j)
+                if (u[j] > 1e-9 && (cikan == m || x[j] / u[j] < enAz)) {
+                    enAz = x[j] / u[j];
+                    cikan = j;
+                }
+            if (cikan == m)
+                break;
+            temel[cikan] = giren;
+        }
+        for (double &v : y)
+            v = std::max(0.0, v);
+        const double enIyiDesen = std::max(1.0, sirtCantasi(y, nullptr));
+        double z = 0;
+        for (size_t i = 0; i < m; ++i)
+            z += g_[i].adet * y[i] / enIyiDesen;
+        return i64(std::ceil(z - 1e-6));
+    }
+
+private:
+    struct Sutun {
+        std::vector<double> a;
+        double maliyet;
+    };
+
+    // Solves A v = r in place (partial pivoting); false when A is singular.
+    static bool coz(std::vector<std::vector<double>> &A, std::vector<double> &r) {
+        const size_t n = r.size();
+        for (size_t k = 0; k < n; ++k) {
+            size_t p = k;
+            for (size_t i = k + 1; i < n; ++i)
+                if (std::fabs(A[i][k]) > std::fabs(A[p][k]))
+                    p = i;
+            if (std::fabs(A[p][k]) < 1e-12)
+                return false;
+            std::swap(A[p], A[k]);
+            std::swap(r[p], r[k]);
+            for (size_t i = k + 1; i < n; ++i) {
+                const double f = A[i][k] / A[k][k];
+                if (f == 0)
+                    continue;
+                for (size_t j = k; j < n; ++j)
+                    A[i][j] -= f * A[k][j];
+                r[i] -= f * r[k];
+            }
+        }
+        for (size_t k = n; k-- > 0;) {
+            double t = r[k];
+            for (size_t j = k + 1; j < n; ++j)
+                t -= A[k][j] * r[j];
+            r[k] = t / A[k][k];
+        }
+        return true;
+    }
+
+    // The best price of one bar: the most valuable set of pieces (at most the pieces there are
+    // of each size) that fits, by a 0/1 knapsack over binary-split counts. Its pattern in
+    // `desen` when asked.
+    double sirtCantasi(const std::vector<double> &y, std::vector<int> *desen) const {
+        struct Parti {
+            size_t grup;
+            int adet;
+        };
+        std::vector<Parti> partiler;
+        for (size_t i = 0; i < g_.size(); ++i) {
+            if (y[i] <= 0)
+                continue;
+            int kalan = int(std::min<i64>(g_[i].adet, C_ / g_[i].boyut));
+            for (int k = 1; kalan > 0; k *= 2) {
+                const int al = std::min(k, kalan);
+                partiler.push_back({i, al});
+                kalan -= al;
+            }
+        }
+        const size_t W = size_t(C_);
+        std::vector<double> dp(W + 1, 0.0);
+        std::vector<std::vector<bool>> secildi(partiler.size(), std::vector<bool>(W + 1, false));
+        for (size_t p = 0; p < partiler.size(); ++p) {
+            const size_t w = size_t(g_[partiler[p].grup].boyut) * size_t(partiler[p].adet);
+            const double v = y[partiler[p].grup] * partiler[p].adet;
+            for (size_t c = W; c >= w && c != size_t(-1); --c)
+                if (dp[c - w] + v > dp[c]) {
+                    dp[c] = dp[c - w] + v;
+                    secildi[p][c] = true;
+                }
+        }
+        if (desen) {
+            desen->assign(g_.size(), 0);
+            size_t c = W;
+            for (size_t p = partiler.size(); p-- > 0;)
+                if (secildi[p][c]) {
+                    (*desen)[partiler[p].grup] += partiler[p].adet;
+                    c -= size_t(g_[partiler[p].grup].boyut) * size_t(partiler[p].adet);
+                }
+        }
+        return dp[W];
+    }
+
+    const std::vector<Grup> &g_;
+    i64 C_;
 };
 
 // A bin of a solution: how many of each group, and where it came from (-1: a new bar, else the
@@ -117,6 +282,17 @@ public:
 
 private:
     // Lower bound on the new bars still needed for the pieces left, given the unused stock.
+    // The same from the lengths alone: cheap, tried first.
+    i64 yeniUzunlukSiniri() const {
+        i64 toplam = 0;
+        for (size_t j = 0; j < stok_.size(); ++j)
+            if (!stokKullanildi_[j])
+                toplam -= stok_[j];
+        for (size_t i = 0; i < g_.size(); ++i)
+            toplam += g_[i].boyut * kalan_[i];
+        return tavan(toplam, C_);
+    }
+
     i64 yeniAltSinir() const {
         i64 toplam = 0, stokToplam = 0;
         std::vector<i64> yalnizYeni; // pieces no unused remnant can take
@@ -149,6 +325,8 @@ private:
             kesildi_ = true;
             return;
         }
+        if (stok_.empty() && eniyiYeni_ <= yeniAlt_)
+            return; // the best plan is at the bound: nothing can beat it
         size_t ilk = 0;
         while (ilk < g_.size() && kalan_[ilk] == 0)
             ++ilk;
@@ -160,7 +338,8 @@ private:
             }
             return;
         }
-        if (kotuMu(yeni, stokUzunluk, yeniAltSinir()))
+        if (kotuMu(yeni, stokUzunluk, yeniUzunlukSiniri()) ||
+            kotuMu(yeni, stokUzunluk, yeniAltSinir()))
             return;
         // Stock remnants that take the largest piece, one per capacity, smallest first; then a
         // new bar.
@@ -281,8 +460,84 @@ std::vector<Kutu> ilkSigan(const std::vector<Grup> &g, i64 C, const std::vector<
     return kutular;
 }
 
+// The fullest choice of the pieces left (a count per group, at most `kalan`) that fits in
+// `bos`: a subset sum over binary-split counts on a bit set, one snapshot per part to read the
+// choice back.
+std::vector<int> enDoluSecim(const std::vector<Grup> &g, const std::vector<int> &kalan, i64 bos) {
+    std::vector<int> secim(g.size(), 0);
+    if (bos <= 0)
+        return secim;
+    struct Parti {
+        size_t grup;
+        int adet;
+        size_t boyut;
+    };
+    std::vector<Parti> partiler;
+    for (size_t i = 0; i < g.size(); ++i) {
+        int n = int(std::min<i64>(kalan[i], bos / g[i].boyut));
+        for (int k = 1; n > 0; k *= 2) {
+            const int al = std::min(k, n);
+            partiler.push_back({i, al, size_t(g[i].boyut) * size_t(al)});
+            n -= al;
+        }
+    }
+    const size_t W = size_t(bos), kelime = W / 64 + 1;
+    std::vector<std::uint64_t> cur(kelime, 0);
+    cur[0] = 1;
+    std::vector<std::vector<std::uint64_t>> once;
+    once.reserve(partiler.size());
+    for (const Parti &p : partiler) {
+        once.push_back(cur);
+        const size_t q = p.boyut / 64, r = p.boyut % 64;
+        for (size_t i = kelime; i-- > q;) {
+            std::uint64_t v = cur[i - q] << r;
+            if (r != 0 && i > q)
+                v |= cur[i - q - 1] >> (64 - r);
+            cur[i] |= v;
+        }
+    }
+    auto bit = [](const std::vector<std::uint64_t> &b, size_t c) {
+        return (b[c / 64] >> (c % 64)) & 1u;
+    };
+    size_t c = W;
+    while (c > 0 && !bit(cur, c))
+        --c;
+    for (size_t p = partiler.size(); p-- > 0 && c > 0;)
+        if (!bit(once[p], c)) {
+            secim[partiler[p].grup] += partiler[p].adet;
+            c -= partiler[p].boyut;
+        }
+    return secim;
+}
+
+// Bars one at a time, each holding the largest piece left and then the fullest choice of the
+// others (minimum bin slack). Usually a bar or more better than first fit on mixes of pieces
+// of a third to a half of a bar.
+std::vector<Kutu> enAzBosluk(const std::vector<Grup> &g, i64 C) {
+    std::vector<int> kalan(g.size());
+    for (size_t i = 0; i < g.size(); ++i)
+        kalan[i] = g[i].adet;
+    std::vector<Kutu> kutular;
+    for (size_t ilk = 0; ilk < g.size();) {
+        if (kalan[ilk] == 0) {
+            ++ilk;
+            continue;
+        }
+        Kutu k{-1, std::vector<int>(g.size(), 0)};
+        --kalan[ilk];
+        k.adet[ilk] = 1;
+        const std::vector<int> secim = enDoluSecim(g, kalan, C - g[ilk].boyut);
+        for (size_t i = 0; i < g.size(); ++i) {
+            k.adet[i] += secim[i];
+            kalan[i] -= secim[i];
+        }
+        kutular.push_back(std::move(k));
+    }
+    return kutular;
+}
+
 // Work limit of the exact search per profile; beyond it the best plan found so far is kept.
-constexpr long long DugumSiniri = 20000;
+constexpr long long DugumSiniri = 50000;
 
 } // namespace
 
@@ -376,9 +631,18 @@ ProfilPlani kesimPlaniCoz(const QString &ad, int boyUzunlugu, std::vector<Parca>
         ++gruplar.back().adet;
     }
 
-    const std::vector<Kutu> ffd = ilkSigan(gruplar, C, stokKap);
+    std::vector<Kutu> ilkPlan = ilkSigan(gruplar, C, stokKap);
+    if (stokArtik.empty() && i64(ilkPlan.size()) > plan.altSinir) {
+        // Where first fit is above the simple bounds: the minimum-slack plan, and the pattern
+        // relaxation bound, which often close the gap and end the search at once.
+        std::vector<Kutu> mbs = enAzBosluk(gruplar, C);
+        if (mbs.size() < ilkPlan.size())
+            ilkPlan = std::move(mbs);
+        if (i64(ilkPlan.size()) > plan.altSinir)
+            plan.altSinir = int(std::max<i64>(plan.altSinir, DoguselSinir(gruplar, C).hesapla()));
+    }
     Arama arama(gruplar, C, stokKap, stokBoy, DugumSiniri);
-    const bool bitti = arama.coz(ffd, plan.altSinir);
+    const bool bitti = arama.coz(ilkPlan, plan.altSinir);
     const std::vector<Kutu> &cozum = arama.eniyi();
     i64 yeni = 0, stokUzunluk = 0;
     arama.puanla(cozum, yeni, stokUzunluk);

@@ -55,9 +55,10 @@ struct ProfilPlani {
     KesimAyarlari ayar;
     std::vector<KesimBoyu> boylar; // stock remnants first, then new bars
     std::vector<Parca> sigmayan; // longer than the usable length of a new bar ("Tek Parça Çıkmaz")
-    // Lower bound on the new bars when no stock is used: the larger of the Martello-Toth L2
-    // bound and the count bound (pieces that pair with no other, plus ...), over the pieces
-    // that fit, each with one blade width.
+    // Lower bound on the new bars when no stock is used, over the pieces that fit, each with one
+    // blade width: the larger of the Martello-Toth L2 bound and the count bound (how many of the
+    // pieces of at least each size one bar can hold). Where the first plan is above both, the
+    // bound of the linear relaxation over bar patterns is taken too when it is higher.
     int altSinir = 0;
     // The material list's bar count for the same pieces: ceil(total length / bar length), the
     // unfit pieces included.

@@ -329,20 +329,26 @@ private slots:
     // optimal, never below the bound (which must hold for the true optimum too).
     void tamAramayaKarsi_data() {
         QTest::addColumn<bool>("stoklu");
-        QTest::newRow("new bars") << false;
-        QTest::newRow("with stock") << true;
+        QTest::addColumn<bool>("dar"); // pieces of a quarter to half a bar: the hard mixes
+        QTest::newRow("new bars") << false << false;
+        QTest::newRow("with stock") << true << false;
+        QTest::newRow("quarter to half") << false << true;
+        QTest::newRow("quarter to half, stock") << true << true;
     }
     void tamAramayaKarsi() {
         QFETCH(bool, stoklu);
-        std::mt19937 r(stoklu ? 2024 : 1453);
+        QFETCH(bool, dar);
+        std::mt19937 r((stoklu ? 2024 : 1453) + (dar ? 7 : 0));
         for (int vaka = 0; vaka < 300; ++vaka) {
             const int boy = (r() % 2) ? 6000 : 6500;
             const KesimAyarlari a{int(r() % 6), int(r() % 15), 500};
-            const int n = 1 + int(r() % 8);
+            const int n = 1 + int(r() % (dar ? 10 : 8));
             std::vector<Parca> p;
             for (int i = 0; i < n; ++i) {
                 // Mostly sizes that pack in awkward ways, some repeated, a few unfit.
-                int u = (r() % 4 == 0) ? 6600 : 400 + int(r() % 5800);
+                int u = dar              ? 1400 + int(r() % 1700)
+                        : (r() % 4 == 0) ? 6600
+                                         : 400 + int(r() % 5800);
                 if (i > 0 && r() % 3 == 0)
                     u = p[size_t(r() % size_t(i))].uzunluk;
                 p.push_back({u, 1 + int(r() % 3), int(r() % 5)});
@@ -391,6 +397,40 @@ private slots:
             if (plan.yeniBoySayisi() == plan.altSinir)
                 QVERIFY(plan.optimal);
         }
+    }
+
+    // Mixes where the simple bounds stay below the fewest bars (worked out by hand): the plan
+    // still reaches them and proves it.
+    void bilinenEnAz_data() {
+        QTest::addColumn<Uzunluklar>("uzunluk");
+        QTest::addColumn<int>("boySayisi");
+        auto tekrar = [](std::initializer_list<std::pair<int, int>> l) {
+            Uzunluklar u;
+            for (auto [uz, n] : l)
+                u.insert(u.end(), size_t(n), uz);
+            return u;
+        };
+        // 26 long ones go at most two to a bar (13 bars) and never two beside a short one;
+        // 10 short ones three to a bar: 17 (total length alone says 15).
+        QTest::newRow("pairs and threes")
+            << tekrar({{2901, 8}, {2864, 8}, {2761, 10}, {1900, 10}}) << 17;
+        QTest::newRow("pairs and fours") << tekrar({{2847, 10}, {1610, 6}}) << 7;
+        // 107 x 3044 pair up (53.5 bars); each of the 241 middle ones takes two short ones
+        // (126 bars for the 252 short) or pairs with another middle one (57.5): 237.
+        QTest::newRow("many of five sizes")
+            << tekrar({{1873, 119}, {1889, 133}, {2326, 120}, {2354, 121}, {3044, 107}}) << 237;
+    }
+    void bilinenEnAz() {
+        QFETCH(Uzunluklar, uzunluk);
+        QFETCH(int, boySayisi);
+        const KesimAyarlari a;
+        const std::vector<Parca> p = parcalar(uzunluk);
+        const ProfilPlani plan = kesimPlaniCoz(QStringLiteral("X"), 6500, p, a);
+        planGecerli(plan, p, 6500, a, {});
+        QCOMPARE(plan.yeniBoySayisi(), boySayisi);
+        QCOMPARE(plan.altSinir, boySayisi);
+        QVERIFY(plan.optimal);
+        QVERIFY(kesimAltSiniri(uzunluk, 6500, a) < boySayisi); // the simple bounds alone
     }
 
     // The material list's count beside the plan: the total, unfit pieces included.
