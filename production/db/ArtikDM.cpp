@@ -69,6 +69,23 @@ std::vector<ArtikRow> tumArtiklar(store::TDM &dm) {
     return oku(s);
 }
 
+void artikSil(store::TDM &dm, int id) {
+    store::Statement sil(dm.db(),
+                         QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(col::TABLO, col::ID));
+    sil.bind(0, id);
+    try {
+        sil.execute();
+    } catch (const Error &e) { // a refused statement changes nothing
+        throw Error(QStringLiteral("%1 numaralı artık şu anda başka bir kesimde kullanılıyor; "
+                                   "stoktan silinmedi. Biraz sonra yeniden deneyin.")
+                        .arg(id),
+                    e.message());
+    }
+    if (sil.affectedRows() != 1)
+        throw Error(QStringLiteral("%1 numaralı artık zaten stokta yok.").arg(id));
+    dm.IBTr.CommitRetaining();
+}
+
 bool stokaGirer(const ProfilPlani &plan, const KesimBoyu &boy) {
     return boy.artik > 0 && boy.artik >= plan.ayar.enKisaArtik;
 }

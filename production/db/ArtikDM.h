@@ -36,6 +36,10 @@ std::vector<StokArtik> stokArtiklari(store::TDM &dm, const QString &profil, cons
 // The whole stock, by profile, colour, then longest first.
 std::vector<ArtikRow> tumArtiklar(store::TDM &dm);
 
+// Takes one remnant out of stock by hand (lost, damaged, used elsewhere) and commits. Throws
+// vc::Error when it is no longer in stock.
+void artikSil(store::TDM &dm, int id);
+
 // What "Kesime Gönder" did.
 struct KesimKaydi {
     int alinan = 0;  // stock remnants taken out

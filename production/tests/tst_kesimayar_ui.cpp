@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace vc;
@@ -31,6 +32,8 @@ private slots:
     void reddedilenDegerPencereyiKapatmaz_data();
     void reddedilenDegerPencereyiKapatmaz();
     void kaydetDugmesi();
+    void artikSilinir_data();
+    void artikSilinir();
 };
 
 void TestKesimAyarUi::reddedilenDegerPencereyiKapatmaz_data() {
@@ -118,6 +121,54 @@ void TestKesimAyarUi::kaydetDugmesi() {
     QCOMPARE(answers.kinds.front(), MessageKind::Information);
     QCOMPARE(sakli(db.path()), QStringLiteral("5/0/650"));
     QVERIFY(!sekme.Degisti());
+}
+
+void TestKesimAyarUi::artikSilinir_data() {
+    QTest::addColumn<bool>("evet");
+    QTest::addColumn<bool>("baskasiAldi"); // taken by another plan while the list was shown
+    QTest::addColumn<QString>("kalan");
+    QTest::newRow("yes") << true << false << "1";
+    QTest::newRow("no") << false << false << "1 2";
+    QTest::newRow("gone meanwhile") << true << true << "1";
+}
+
+void TestKesimAyarUi::artikSilinir() {
+    QFETCH(bool, evet);
+    QFETCH(bool, baskasiAldi);
+    QFETCH(QString, kalan);
+    TempDb db(true);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    MessageAnswers answers;
+    store::TDM dm(db.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    dm.ExecQuery(QStringLiteral("INSERT INTO ARTIK (ID, PROFIL, UZUNLUK, RENK, TARIH, BALKONID) "
+                                "VALUES (1, 'KASA', 900, 'BEYAZ', '2026-12-01', 4)"));
+    dm.ExecQuery(QStringLiteral("INSERT INTO ARTIK (ID, PROFIL, UZUNLUK, RENK) VALUES (2, "
+                                "'KASA', 2400, 'BEYAZ')"));
+    dm.IBTr.CommitRetaining();
+    KesimAyarSekmesi sekme(dm);
+    sekme.show();
+    // Longest first.
+    QCOMPARE(sekme.GridArtik->rowCount(), 2);
+    QCOMPARE(sekme.GridArtik->item(0, 0)->text(), QStringLiteral("2"));
+    QCOMPARE(sekme.GridArtik->item(1, 4)->text(), QStringLiteral("01.12.2026"));
+    QCOMPARE(sekme.GridArtik->item(1, 5)->text(), QStringLiteral("4"));
+    sekme.GridArtik->selectRow(0);
+    if (baskasiAldi) {
+        dm.ExecQuery(QStringLiteral("DELETE FROM ARTIK WHERE ID = 2"));
+        dm.IBTr.CommitRetaining();
+    }
+    answers.queue(evet);
+    sekme.BtnArtikSil->click();
+    QCOMPARE(answers.kinds.front(), MessageKind::YesNoWarning);
+    QCOMPARE(answers.count(), baskasiAldi ? 2 : 1);
+    if (baskasiAldi)
+        QVERIFY2(answers.last().contains(QStringLiteral("zaten stokta yok")),
+                 qPrintable(answers.last()));
+    QCOMPARE(vc::test::committed(db.path(), QStringLiteral("SELECT LIST(ID, ' ') FROM (SELECT ID "
+                                                           "FROM ARTIK ORDER BY ID)")),
+             kalan);
+    QCOMPARE(sekme.GridArtik->rowCount(), kalan.split(u' ').size()); // the list read again
 }
 
 QTEST_MAIN(TestKesimAyarUi)

@@ -2,12 +2,16 @@
 
 #include "core/Error.h"
 #include "core/Messages.h"
+#include "production/db/ArtikDM.h"
 #include "production/db/KesimAyarDM.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace vc::production {
@@ -44,15 +48,78 @@ KesimAyarSekmesi::KesimAyarSekmesi(store::TDM &dm, QWidget *parent) : QWidget(pa
             Messages::information(this, QStringLiteral("Kesim ayarları saklandı."));
     });
     layout->addWidget(BtnKaydet, 0, Qt::AlignLeft);
-    layout->addStretch(1);
+
+    auto *stok = new QGroupBox(QStringLiteral("Artık Stoğu"), this);
+    auto *sl = new QVBoxLayout(stok);
+    GridArtik = new QTableWidget(0, 6, stok);
+    GridArtik->setObjectName(QStringLiteral("GridArtik"));
+    GridArtik->setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Profil"),
+                                          QStringLiteral("Uzunluk (mm)"), QStringLiteral("Renk"),
+                                          QStringLiteral("Tarih"), QStringLiteral("Balkon")});
+    GridArtik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridArtik->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridArtik->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridArtik->verticalHeader()->hide();
+    GridArtik->horizontalHeader()->setStretchLastSection(true);
+    GridArtik->setMinimumSize(620, 160);
+    sl->addWidget(GridArtik);
+    BtnArtikSil = new QPushButton(QStringLiteral("Seçili Artığı Sil"), stok);
+    BtnArtikSil->setObjectName(QStringLiteral("BtnArtikSil"));
+    connect(BtnArtikSil, &QPushButton::clicked, this, &KesimAyarSekmesi::BtnArtikSilClick);
+    sl->addWidget(BtnArtikSil, 0, Qt::AlignLeft);
+    layout->addWidget(stok, 1);
     // Read when first shown: until then the empty boxes count as unchanged.
     m_okunan = {QString(), QString(), QString()};
 }
 
 void KesimAyarSekmesi::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!Degisti())
-        Messages::guarded(this, [this] { Yukle(); });
+    Messages::guarded(this, [this] {
+        if (!Degisti())
+            Yukle();
+        ArtiklariYukle();
+    });
+}
+
+void KesimAyarSekmesi::ArtiklariYukle() {
+    const std::vector<ArtikRow> rows = tumArtiklar(m_dm);
+    GridArtik->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const ArtikRow &r = rows[size_t(i)];
+        const QStringList hucreler{
+            QString::number(r.ID),
+            r.PROFIL,
+            QString::number(r.UZUNLUK),
+            r.RENK,
+            r.TARIH.isValid() ? r.TARIH.toString(QStringLiteral("dd.MM.yyyy")) : QString(),
+            r.BALKONID > 0 ? QString::number(r.BALKONID) : QString()};
+        for (int c = 0; c < hucreler.size(); ++c) {
+            auto *item = new QTableWidgetItem(hucreler[c]);
+            if (c == 0 || c == 2 || c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GridArtik->setItem(i, c, item);
+        }
+    }
+    GridArtik->resizeColumnsToContents();
+    BtnArtikSil->setEnabled(!rows.empty());
+}
+
+void KesimAyarSekmesi::BtnArtikSilClick() {
+    const int satir = GridArtik->currentRow();
+    if (satir < 0 || !GridArtik->item(satir, 0)) {
+        Messages::information(this, QStringLiteral("Önce listeden silinecek artığı seçin."));
+        return;
+    }
+    const int id = GridArtik->item(satir, 0)->text().toInt();
+    if (!Messages::askYesNo(
+            this,
+            QStringLiteral("%1 numaralı artık (%2, %3 mm) stoktan silinsin mi?")
+                .arg(id)
+                .arg(GridArtik->item(satir, 1)->text(), GridArtik->item(satir, 2)->text()),
+            true))
+        return;
+    Messages::guarded(this, [this, id] { artikSil(m_dm, id); });
+    Messages::guarded(this, [this] { ArtiklariYukle(); });
 }
 
 bool KesimAyarSekmesi::Degisti() const {
