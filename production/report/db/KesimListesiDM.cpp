@@ -84,13 +84,6 @@ std::unique_ptr<reports::Report> kesimListesiRaporu(KesimListesiVerisi &veri) {
 
 } // namespace
 
-int kesimListesiPdf(store::TDM &dm, const QString &pdf, QChar ondalik) {
-    KesimListesiVerisi veri = kesimListesiHazirla(kesimPlaniHesaplaDM(dm, ondalik).liste);
-    const auto rapor = kesimListesiRaporu(veri);
-    reports::exportPdf(rapor->prepared(), pdf, QStringLiteral("Kesim Listesi"));
-    return int(rapor->prepared().pages.size());
-}
-
 void kesimPlaniKomutu(store::TDM &dm, const QString &jsonDosyasi, const QString &pdfDosyasi,
                       QChar ondalik, QTextStream &out) {
     const BalkonKesimPlani plan = kesimPlaniHesaplaDM(dm, ondalik);

@@ -47,11 +47,6 @@ BalkonKesimPlani kesimPlaniHesaplaDM(store::TDM &dm, QChar ondalik);
 void kesimListesiniKur(reports::Report &rapor, KesimListesiVerisi &veri,
                        const QString &dosya = QString::fromLatin1(KesimListesiDosyasi));
 
-// verdalcam-cli cutplan --pdf on the open balcony: the plan as the window computes it, laid
-// out from "KesimListesi.fr3" of the working directory (or the built-in layout) and written to
-// `pdf`. Returns the number of pages. Throws vc::Error; nothing is written then.
-int kesimListesiPdf(store::TDM &dm, const QString &pdf, QChar ondalik);
-
 // verdalcam-cli cutplan on the open balcony: the plan as the window computes it (stored
 // settings, stock of the balcony's colour), one line per profile to `out` (name, bars, lower
 // bound, the material list's bars, unfit pieces; tab-separated), the JSON to `jsonDosyasi` and
