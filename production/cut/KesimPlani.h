@@ -57,8 +57,9 @@ struct ProfilPlani {
     std::vector<Parca> sigmayan; // longer than the usable length of a new bar ("Tek Parça Çıkmaz")
     // Lower bound on the new bars when no stock is used, over the pieces that fit, each with one
     // blade width: the larger of the Martello-Toth L2 bound and the count bound (how many of the
-    // pieces of at least each size one bar can hold). Where the first plan is above both, the
-    // bound of the linear relaxation over bar patterns is taken too when it is higher.
+    // pieces of at least each size one bar can hold). Planned without stock and with the first
+    // plan above both, the bound of the linear relaxation over bar patterns is taken too when it
+    // is higher.
     int altSinir = 0;
     // The material list's bar count for the same pieces: ceil(total length / bar length), the
     // unfit pieces included.
@@ -77,7 +78,8 @@ struct ProfilPlani {
 ProfilPlani kesimPlaniCoz(const QString &ad, int boyUzunlugu, std::vector<Parca> parcalar,
                           const KesimAyarlari &ayar, const std::vector<StokArtik> &stok = {});
 
-// The lower bound alone (see ProfilPlani::altSinir) for pieces of the given lengths.
+// The simple lower bound alone (L2 and the count bound, see ProfilPlani::altSinir; without the
+// pattern relaxation) on the new bars for pieces of the given lengths; unfit ones are left out.
 int kesimAltSiniri(const std::vector<int> &uzunluklar, int boyUzunlugu, const KesimAyarlari &ayar);
 
 // Whether `parcalar` fit one bar of length `uzunluk` under the fit rule, and its remnant.

@@ -143,6 +143,16 @@ private slots:
         QCOMPARE(planlar[0].ad, QStringLiteral("KASA"));
         QCOMPARE(planlar[0].boylar.size(), size_t(2)); // the remnant and one new bar
         QCOMPARE(planlar[0].boylar[0].stokId, 77);
+        // In the JSON the remnant's bar says which remnant it is and how long.
+        const QJsonObject kasa = QJsonDocument::fromJson(kesimPlaniJson(planlar))
+                                     .object()
+                                     .value(QStringLiteral("profiles"))
+                                     .toArray()[0]
+                                     .toObject();
+        const QJsonObject ilk = kasa.value(QStringLiteral("bars")).toArray()[0].toObject();
+        QCOMPARE(ilk.value(QStringLiteral("stock_id")).toInt(), 77);
+        QCOMPARE(ilk.value(QStringLiteral("length")).toInt(), 3400);
+        QCOMPARE(ilk.value(QStringLiteral("remnant")).toInt(), 3400 - 10 - 3300 - 4);
     }
 
     // A mistyped panel count stops the plan with a message instead of millions of pieces.

@@ -1,6 +1,8 @@
 // The cut plan over a real database, through "verdalcam-cli cutplan" as a user runs it: the same
 // items and bar counts as "report cost" prints for the balcony, facade IDs on the pieces, the
 // JSON file, and the failures.
+#include "design/db/HesapDM.h"
+#include "production/cut/db/KesimDM.h"
 #include "store/DMod.h"
 #include "tests/support/TestSupport.h"
 
@@ -102,6 +104,32 @@ private slots:
         QVERIFY(!sigmayan.isEmpty());
         for (const QJsonValue &x : sigmayan)
             QCOMPARE(x.toArray(), (QJsonArray{7000, 12, 0}));
+    }
+
+    // The adapter with the office's settings and stock: both reach the plan; facades by ID.
+    void adapterTakesSettingsAndStock() {
+        TempDb t(true);
+        seed(t.path(), QStringLiteral("PRO"));
+        TDM dm(t.path());
+        QVERIFY(dm.T_Cari->locate(QStringLiteral("ID"), 1));
+        QVERIFY(dm.T_Balkon->locate(QStringLiteral("ID"), 1));
+        vc::design::acikBalkonSerisi(dm);
+        const vc::production::KesimAyarlari ayar{3, 12, 500};
+        const std::vector<vc::production::ProfilPlani> planlar = vc::production::kesimPlaniHazirla(
+            dm, ayar, u',', {{QStringLiteral("KASA"), {{5, 6100}}}});
+        QVERIFY(!planlar.empty());
+        const vc::production::ProfilPlani &kasa = planlar[0];
+        QCOMPARE(kasa.ad, QStringLiteral("KASA"));
+        QCOMPARE(kasa.ayar.testere, 3);
+        QCOMPARE(kasa.ayar.kirpma, 12);
+        // 2 x 3000 of facade 11 fit the remnant: 6100 - 12 - 2 x 3003 = 82 left.
+        QCOMPARE(kasa.boylar.size(), size_t(1));
+        QCOMPARE(kasa.boylar[0].stokId, 5);
+        QCOMPARE(kasa.boylar[0].artik, 82);
+        for (const vc::production::Parca &p : kasa.boylar[0].parcalar)
+            QCOMPARE(p.cepheId, 11);
+        QCOMPARE(kasa.sigmayan.size(), size_t(2)); // 2 x 7000 of facade 12
+        QCOMPARE(kasa.sigmayan[0].cepheId, 12);
     }
 
     void cliFailures_data() {
