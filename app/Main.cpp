@@ -18,6 +18,7 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/ui/UsttenGorunumForm.h"
 #include "production/glass/db/CamSiparisiDM.h"
+#include "production/ui/KesimPlaniOnizleme.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
@@ -316,6 +317,10 @@ QWidget *TFormMain::buildBalconyPage() {
     rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
     rl->addWidget(button(QStringLiteral("RzBitBtnTeklif"), QStringLiteral("Teklif"), false));
     rl->addWidget(button(QStringLiteral("RzBitBtnTeklifPdf"), QStringLiteral("Teklif PDF"), false));
+    auto *kesimPlani = button(QStringLiteral("BtnKesimPlani"), QStringLiteral("Kesim Planı"), true);
+    connect(kesimPlani, &QPushButton::clicked, this,
+            [this] { guarded([this] { BtnKesimPlaniClick(); }); });
+    rl->addWidget(kesimPlani);
     auto *ustten = button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), true);
     connect(ustten, &QPushButton::clicked, this,
             [this] { guarded([this] { RzBitBtn37Click(); }); });
@@ -436,6 +441,11 @@ QWidget *TFormMain::buildSettingsPage() {
         {"RzBitBtn27", "Güncelle"}};
     for (const auto &[name, caption] : buttons)
         column->addWidget(button(QLatin1String(name), QString::fromUtf8(caption), false));
+    auto *kesimTasarim = button(QStringLiteral("BtnKesimListesiTasarimi"),
+                                QStringLiteral("Kesim Listesi Tasarımı"), true);
+    connect(kesimTasarim, &QPushButton::clicked, this,
+            [this] { guarded([this] { BtnKesimListesiTasarimiClick(); }); });
+    column->insertWidget(column->count() - 1, kesimTasarim); // beside the other designers
     auto *kapat = button(QStringLiteral("RzBitBtn5"), QStringLiteral("Kapat"), true);
     connect(kapat, &QPushButton::clicked, this, [this] { guarded([this] { RzBitBtn5Click(); }); });
     column->addSpacing(12);
@@ -985,6 +995,29 @@ void TFormMain::TeklifTasarimiClick() {
 }
 
 // --- end reports: offer ------------------------------------------------------------------------
+
+// --- cut plan ----------------------------------------------------------------------------------
+
+void TFormMain::BtnKesimPlaniClick() {
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    production::KesimPlaniOnizleme onizleme(*DM, decimal.isEmpty() ? QChar(u'.') : decimal[0],
+                                            this);
+    if (OnKesimPlani)
+        OnKesimPlani(onizleme);
+    onizleme.exec();
+}
+
+void TFormMain::BtnKesimListesiTasarimiClick() {
+    if (!DM)
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    production::kesimListesiTasarimi(*DM, decimal.isEmpty() ? QChar(u'.') : decimal[0], this,
+                                     OnKesimListesiTasarimi);
+}
+
+// --- end of cut plan ---------------------------------------------------------------------------
 // --- reports: printing and the report designers ---------------------------------------------
 
 void TFormMain::connectReportButtons() {

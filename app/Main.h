@@ -58,6 +58,9 @@ namespace offer {
 struct TeklifTablolari;
 }
 } // namespace vc::reports
+namespace vc::production {
+class KesimPlaniOnizleme;
+}
 namespace vc::catalogue {
 class TFormSeriTanim;
 class TFormTanimlar;
@@ -260,6 +263,21 @@ private:
     void connectReportButtons();
     std::unique_ptr<reports::order::SiparisRaporu> m_siparisRaporu;
     // --- end of reports -------------------------------------------------------------------------
+
+    // --- cut plan ----------------------------------------------------------------------------
+public slots:
+    // "Kesim Planı": the bar-cut plan of the open balcony (stored saw settings, the stock
+    // remnants of its colour first) previewed as its cut list, "Kesime Gönder" from there.
+    void BtnKesimPlaniClick();
+    // "Kesim Listesi Tasarımı": the cut list's template in the designer.
+    void BtnKesimListesiTasarimiClick();
+
+public:
+    // Called with the plan's preview and the cut list's designer before they are shown (tests
+    // answer them).
+    std::function<void(production::KesimPlaniOnizleme &)> OnKesimPlani;
+    std::function<void(reports::DesignerWindow &)> OnKesimListesiTasarimi;
+    // --- end of cut plan ---------------------------------------------------------------------
 
     // --- central catalogue: start-up pull and "Güncelle" --------------------------------------
 public slots:

@@ -2,6 +2,7 @@
 
 #include "catalogue/FieldBinder.h"
 #include "core/Messages.h"
+#include "production/ui/KesimAyarSekmesi.h"
 #include "reports/offer/ui/FiyatlarSayfasi.h"
 #include "store/DMod.h"
 
@@ -56,16 +57,19 @@ TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
         grid->addWidget(label, m.row, m.col);
         grid->addWidget(memo, m.row + 1, m.col);
     }
-    // The lists on the first tab, the offer's price list on "Fiyatlar".
-    auto *sekmeler = new QTabWidget;
-    sekmeler->setObjectName(QStringLiteral("Sekmeler"));
+    // The lists on the first tab, the offer's price list on "Fiyatlar", the cut settings on
+    // "Kesim".
+    m_sekmeler = new QTabWidget;
+    m_sekmeler->setObjectName(QStringLiteral("PageControlTanimlar"));
     auto *listeler = new QWidget;
     listeler->setObjectName(QStringLiteral("TabListeler"));
     listeler->setLayout(grid);
-    sekmeler->addTab(listeler, QStringLiteral("Listeler"));
+    m_sekmeler->addTab(listeler, QStringLiteral("Listeler"));
     m_fiyatlar = new reports::offer::FiyatlarSayfasi;
-    sekmeler->addTab(m_fiyatlar, QStringLiteral("Fiyatlar"));
-    layout->addWidget(sekmeler);
+    m_sekmeler->addTab(m_fiyatlar, QStringLiteral("Fiyatlar"));
+    m_kesim = new production::KesimAyarSekmesi(*store::DM);
+    m_sekmeler->addTab(m_kesim, QStringLiteral("Kesim"));
+    layout->addWidget(m_sekmeler);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto *kapat = new QPushButton(QStringLiteral("Kapat"));
@@ -83,6 +87,10 @@ void TFormTanimlar::RzBitBtn9Click() {
 void TFormTanimlar::done(int result) {
     if (!m_ayar->store())
         return;
+    if (!m_kesim->Kaydet()) { // a refused cut setting keeps the dialog open on its tab
+        m_sekmeler->setCurrentWidget(m_kesim);
+        return;
+    }
     // Prices typed but not stored: stored on Yes (refused input keeps the dialog open), thrown
     // away on No.
     if (m_fiyatlar->degisti()) {

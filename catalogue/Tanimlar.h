@@ -1,7 +1,14 @@
-// The definitions dialog "Tanımlar": the choice lists of the settings row, one memo each.
+// The definitions dialog "Tanımlar": the choice lists of the settings row, one memo each, the
+// offer's price list and the cut settings on tabs of their own.
 #pragma once
 
 #include <QDialog>
+
+class QTabWidget;
+
+namespace vc::production {
+class KesimAyarSekmesi;
+}
 
 namespace vc::reports::offer {
 class FiyatlarSayfasi;
@@ -19,6 +26,8 @@ public:
     FieldBinder *binder() const { return m_ayar; }
     // The "Fiyatlar" tab: the offer's price list.
     reports::offer::FiyatlarSayfasi *fiyatlar() const { return m_fiyatlar; }
+    // The "Kesim" tab: the cut settings.
+    production::KesimAyarSekmesi *kesimSekmesi() const { return m_kesim; }
 
 public slots:
     void RzBitBtn9Click(); // "Kapat"
@@ -31,6 +40,8 @@ public slots:
 private:
     FieldBinder *m_ayar = nullptr;
     reports::offer::FiyatlarSayfasi *m_fiyatlar = nullptr;
+    QTabWidget *m_sekmeler = nullptr;
+    production::KesimAyarSekmesi *m_kesim = nullptr;
 };
 
 } // namespace vc::catalogue

@@ -161,6 +161,25 @@ VC_COLUMN(FIYATLIKALEM);
 VC_COLUMN(ISCILIK);
 VC_COLUMN(FIRMABASLIK);
 } // namespace fiyatayar
+// Bar cutting settings: saw blade width, trim per bar and the shortest remnant worth keeping
+// (mm); at most one row.
+namespace kesimayar {
+inline constexpr QLatin1String TABLO{"KESIMAYAR"};
+VC_COLUMN(TESTERE);
+VC_COLUMN(KIRPMA);
+VC_COLUMN(ENKISAARTIK);
+} // namespace kesimayar
+
+// Remnant stock: bar pieces left over from cutting, kept for later plans.
+namespace artik {
+inline constexpr QLatin1String TABLO{"ARTIK"};
+VC_COLUMN(ID);
+VC_COLUMN(PROFIL);
+VC_COLUMN(UZUNLUK);
+VC_COLUMN(RENK);
+VC_COLUMN(TARIH);
+VC_COLUMN(BALKONID);
+} // namespace artik
 
 #undef VC_COLUMN
 

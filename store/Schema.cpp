@@ -49,6 +49,13 @@ QStringList upgradeStatements() {
         QStringLiteral("CREATE TABLE FIYATAYAR (ISKONTO NUMERIC(5,2), KDV NUMERIC(5,2), "
                        "PARABIRIMI VARCHAR(10), GECERLILIK INTEGER, FIYATLIKALEM SMALLINT, "
                        "ISCILIK NUMERIC(15,2), FIRMABASLIK VARCHAR(1000))"),
+        // Bar cutting: the saw settings (one row; none means the defaults) and the remnant
+        // stock. A remnant's key is unique, so two offices storing remnants at the same moment
+        // cannot both write one key.
+        QStringLiteral("CREATE TABLE KESIMAYAR (TESTERE INTEGER, KIRPMA INTEGER, "
+                       "ENKISAARTIK INTEGER)"),
+        QStringLiteral("CREATE TABLE ARTIK (ID INTEGER NOT NULL PRIMARY KEY, PROFIL VARCHAR(100), "
+                       "UZUNLUK INTEGER, RENK VARCHAR(100), TARIH DATE, BALKONID INTEGER)"),
     };
 }
 
@@ -82,7 +89,7 @@ SchemaState readSchemaState(Database &db) {
                     "F.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS R JOIN RDB$FIELDS F ON "
                     "F.RDB$FIELD_NAME = "
                     "R.RDB$FIELD_SOURCE WHERE R.RDB$RELATION_NAME IN ('VERSIYON', 'SERI', "
-                    "'AYAR', 'CEPHE', 'MENFEZ', 'FIYAT', 'FIYATAYAR')"));
+                    "'AYAR', 'CEPHE', 'MENFEZ', 'FIYAT', 'FIYATAYAR', 'KESIMAYAR', 'ARTIK')"));
     s.open();
     while (s.fetch()) {
         const QString table = s.value(0).toString();

@@ -13,6 +13,7 @@
 #include "drawing/db/UsttenDM.h"
 #include "production/cut/db/KesimDM.h"
 #include "production/glass/db/CamSiparisiDM.h"
+#include "production/report/db/KesimListesiDM.h"
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/PdfExport.h"
@@ -68,12 +69,12 @@ int usage() {
              " --distance D [--diameter C] [--top T]\n"
              "  verdalcam-cli render --template DOSYA --data VERI.json [--var AD=İFADE]"
              " --pdf ÇIKTI [--xlsx ÇIKTI]\n"
-             "  verdalcam-cli template --default order|glass|cost|offer --out DOSYA\n"
+             "  verdalcam-cli template --default order|glass|cost|offer|cutlist --out DOSYA\n"
              "  verdalcam-cli report order --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out DOSYA]\n"
-             "  verdalcam-cli cutplan --db DOSYA --balcony ID [--json ÇIKTI]\n"
+             "  verdalcam-cli cutplan --db DOSYA --balcony ID [--json ÇIKTI] [--pdf ÇIKTI]\n"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n"
              "  verdalcam-cli export glass --db DOSYA --balcony ID --csv ÇIKTI"
@@ -275,11 +276,12 @@ int reportCost(const QStringList &arguments) {
 
 // --- cutplan ------------------------------------------------------------------------------------
 // The bar-cut plan of a balcony: its material list's pieces read as "Maaliyet Hesapla" reads
-// them, planned with the default saw settings. One line per profile: name, bars, lower bound,
-// the material list's bars, unfit pieces; --json writes the whole plan.
+// them, planned with the stored saw settings and the stock remnants of the balcony's colour, as
+// "Kesim Planı" plans it. One line per profile: name, bars, lower bound, the material list's
+// bars, unfit pieces; --json writes the whole plan, --pdf the cut list ("KesimListesi.fr3").
 int cutPlan(const QStringList &arguments) {
-    const Args a =
-        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("json")});
+    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
+                                     QStringLiteral("json"), QStringLiteral("pdf")});
     if (!a.error.isEmpty())
         return usageError(a.error);
     if (!a.flags.isEmpty())
@@ -294,9 +296,9 @@ int cutPlan(const QStringList &arguments) {
         return 1;
     try {
         openBalcony(*opened, balcony);
-        vc::production::kesimPlaniCalistir(*opened, vc::production::KesimAyarlari{},
-                                           a.options.value(QStringLiteral("json")),
-                                           decimalSeparator(), out());
+        vc::production::kesimPlaniKomutu(*opened, a.options.value(QStringLiteral("json")),
+                                         a.options.value(QStringLiteral("pdf")), decimalSeparator(),
+                                         out());
     } catch (const vc::Error &e) {
         return fail(e);
     }
@@ -638,7 +640,8 @@ int main(int argc, char *argv[]) {
             {{QStringLiteral("order"), vc::reports::order::siparisDuzeni},
              {QStringLiteral("cost"), vc::reports::cost::maliyetSablonu},
              {QStringLiteral("glass"), vc::reports::camRaporuVarsayilan},
-             {QStringLiteral("offer"), vc::reports::offer::teklifSablonu}});
+             {QStringLiteral("offer"), vc::reports::offer::teklifSablonu},
+             {QStringLiteral("cutlist"), vc::production::kesimListesiVarsayilan}});
         out().flush();
         err().flush();
         return code;
