@@ -1,5 +1,6 @@
 #include "store/DMod.h"
 
+#include "store/Address.h"
 #include "store/Schema.h"
 
 namespace vc::store {
@@ -101,7 +102,8 @@ void TDM::creationSequence(const QString &path) {
             t->setInactiveReason(m_openError);
     };
     try {
-        m_db.attach(path, LocalDb::user(), LocalDb::password());
+        const Login login = loginFor(path);
+        m_db.attach(path, login.user, login.password);
         m_db.startTransaction();
     } catch (const vc::Error &e) {
         fail(e);
@@ -186,33 +188,43 @@ int TDM::ExecQuery(const QString &sql) {
     return int(m_q->affectedRows());
 }
 
+QString TDM::nextKey(const QString &table) {
+    // The generator's next value; should a row with that key or a higher one be stored already
+    // (written with its own key by another program or a hand-made statement since the start),
+    // the generator first moves past the highest stored key. The table's descending index on
+    // ID makes the look at the highest key a single step. Increments stay positive, so every
+    // caller, also on another PC, gets a key of its own.
+    return ExecSQL(QStringLiteral("EXECUTE BLOCK RETURNS (K BIGINT) AS DECLARE M BIGINT; "
+                                  "DECLARE D BIGINT; BEGIN K = GEN_ID(%1, 1); "
+                                  "SELECT MAX(ID) FROM %2 INTO :M; "
+                                  "IF (M >= K) THEN BEGIN D = M + 1 - GEN_ID(%1, 0); "
+                                  "IF (D < 1) THEN D = 1; K = GEN_ID(%1, D); END "
+                                  "SUSPEND; END")
+                       .arg(keyGenerator(table), table));
+}
+
 void TDM::T_CariNewRecord() {
-    T_Cari->setValue(QStringLiteral("ID"),
-                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")));
+    T_Cari->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("CARI")));
 }
 
 void TDM::T_BalkonNewRecord() {
-    T_Balkon->setValue(QStringLiteral("ID"),
-                       ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM BALKON")));
+    T_Balkon->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("BALKON")));
     T_Balkon->setValue(QStringLiteral("CARIID"), T_Cari->value(QStringLiteral("ID")));
 }
 
 void TDM::T_CepheNewRecord() {
     const int before = T_Cephe->recordCount();
-    T_Cephe->setValue(QStringLiteral("ID"),
-                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE")));
+    T_Cephe->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("CEPHE")));
     T_Cephe->setValue(QStringLiteral("BALKONID"), T_Balkon->value(QStringLiteral("ID")));
     T_Cephe->setValue(QStringLiteral("SIRANO"), before + 1);
 }
 
 void TDM::T_SeriNewRecord() {
-    T_Seri->setValue(QStringLiteral("ID"),
-                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM SERI")));
+    T_Seri->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("SERI")));
 }
 
 void TDM::T_KapakNewRecord() {
-    T_Kapak->setValue(QStringLiteral("ID"),
-                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM KAPAK")));
+    T_Kapak->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("KAPAK")));
     T_Kapak->setValue(QStringLiteral("SERIID"), T_Seri->value(QStringLiteral("ID")));
 }
 
