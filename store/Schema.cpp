@@ -64,12 +64,13 @@ QStringList upgradeStatements() {
         QStringLiteral("CREATE SEQUENCE GEN_CEPHE_ID"),
         QStringLiteral("CREATE SEQUENCE GEN_SERI_ID"),
         QStringLiteral("CREATE SEQUENCE GEN_KAPAK_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_ARTIK_ID"),
     };
 }
 
 QStringList keyedTables() {
     return {QStringLiteral("CARI"), QStringLiteral("BALKON"), QStringLiteral("CEPHE"),
-            QStringLiteral("SERI"), QStringLiteral("KAPAK")};
+            QStringLiteral("SERI"), QStringLiteral("KAPAK"),  QStringLiteral("ARTIK")};
 }
 
 QString keyGenerator(const QString &table) {

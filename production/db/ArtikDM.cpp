@@ -39,9 +39,7 @@ QString yenidenHesaplat() {
 } // namespace
 
 int yeniArtikId(store::TDM &dm) {
-    return dm
-        .ExecSQL(QStringLiteral("SELECT COALESCE(MAX(%1) + 1, 1) FROM %2").arg(col::ID, col::TABLO))
-        .toInt();
+    return dm.nextKey(col::TABLO).toInt();
 }
 
 std::vector<ArtikRow> artiklariOku(store::TDM &dm, const QString &profil, const QString &renk) {

@@ -25,7 +25,7 @@ struct ArtikRow {
     int BALKONID = 0;
 };
 
-// The key of a new remnant row.
+// The key of a new remnant row, from its generator like every other table's key.
 int yeniArtikId(store::TDM &dm);
 
 // Remnants of one profile in one colour, longest first (equal lengths by key). An empty colour

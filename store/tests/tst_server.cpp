@@ -173,7 +173,7 @@ void TestServer::cliCreateAndOpenOverServer() {
     QCOMPARE(test::committed(address, QStringLiteral("SELECT COUNT(*) FROM RDB$GENERATORS "
                                                      "WHERE RDB$GENERATOR_NAME STARTING WITH "
                                                      "'GEN_'")),
-             QStringLiteral("5"));
+             QString::number(store::keyedTables().size()));
     // A file the server does not have: the server's answer, not a local "not found".
     r = runCli(server, {QStringLiteral("open"), QStringLiteral("--db"),
                         server.address(QStringLiteral("YOK.GDB"))});
