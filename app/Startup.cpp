@@ -3,6 +3,7 @@
 #include "app/Main.h"
 #include "app/Signals.h"
 #include "core/Messages.h"
+#include "store/Address.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 
@@ -37,8 +38,9 @@ void loadTurkishTranslations() {
 std::unique_ptr<Program> startProgram(const QString &fileName) {
     store::Database::prepareEnvironment();
     auto program = std::make_unique<Program>();
-    const QString full = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
-    if (!QFileInfo::exists(fileName)) {
+    const QString full = store::displayLocation(fileName);
+    // A database on a server is never made from here: a missing one is the server's message.
+    if (!store::isServerAddress(fileName) && !QFileInfo::exists(fileName)) {
         const bool create = Messages::askYesNo(
             nullptr, QStringLiteral("Veritabanı bulunamadı:\n%1\n\nBu klasörde yeni, boş bir "
                                     "veritabanı oluşturulsun mu?")

@@ -4,6 +4,7 @@
 #include "app/Style.h"
 #include "core/Bellek.h"
 #include "core/Messages.h"
+#include "store/Address.h"
 #include "store/Firebird.h"
 #include "update/Update.h"
 
@@ -48,7 +49,8 @@ int main(int argc, char *argv[]) {
     } catch (const vc::Error &e) {
         vc::Messages::error(nullptr, e); // the program works on, with Qt's English buttons
     }
-    auto program = vc::app::startProgram();
+    // DATA.GDB in the data folder, or the office database its VERITABANI.INI names.
+    auto program = vc::app::startProgram(vc::store::databaseLocation(QDir::currentPath()));
     if (vc::app::ShutdownSignals::requested())
         return 0;
     // --- Update download, before the main window shows: the program file into its folder, the

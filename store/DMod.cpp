@@ -1,5 +1,6 @@
 #include "store/DMod.h"
 
+#include "store/Address.h"
 #include "store/Schema.h"
 
 #include <algorithm>
@@ -109,7 +110,8 @@ void TDM::creationSequence(const QString &path) {
             t->setInactiveReason(m_openError);
     };
     try {
-        m_db.attach(path, LocalDb::user(), LocalDb::password());
+        const Login login = loginFor(path);
+        m_db.attach(path, login.user, login.password);
         m_db.startTransaction();
     } catch (const vc::Error &e) {
         fail(e);
@@ -281,33 +283,38 @@ int TDM::ExecQuery(const QString &sql) {
     return int(m_q->affectedRows());
 }
 
+QString TDM::nextKey(const QString &table) {
+    return ExecSQL(
+        QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(keyGenerator(table)));
+}
+
 void TDM::T_CariNewRecord() {
     T_Cari->setValue(QStringLiteral("ID"),
-                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")));
+                     nextKey(QStringLiteral("CARI")));
 }
 
 void TDM::T_BalkonNewRecord() {
     T_Balkon->setValue(QStringLiteral("ID"),
-                       ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM BALKON")));
+                       nextKey(QStringLiteral("BALKON")));
     T_Balkon->setValue(QStringLiteral("CARIID"), T_Cari->value(QStringLiteral("ID")));
 }
 
 void TDM::T_CepheNewRecord() {
     const int before = T_Cephe->recordCount();
     T_Cephe->setValue(QStringLiteral("ID"),
-                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE")));
+                      nextKey(QStringLiteral("CEPHE")));
     T_Cephe->setValue(QStringLiteral("BALKONID"), T_Balkon->value(QStringLiteral("ID")));
     T_Cephe->setValue(QStringLiteral("SIRANO"), before + 1);
 }
 
 void TDM::T_SeriNewRecord() {
     T_Seri->setValue(QStringLiteral("ID"),
-                     ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM SERI")));
+                     nextKey(QStringLiteral("SERI")));
 }
 
 void TDM::T_KapakNewRecord() {
     T_Kapak->setValue(QStringLiteral("ID"),
-                      ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM KAPAK")));
+                      nextKey(QStringLiteral("KAPAK")));
     T_Kapak->setValue(QStringLiteral("SERIID"), T_Seri->value(QStringLiteral("ID")));
 }
 

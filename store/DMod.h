@@ -85,6 +85,10 @@ public:
     // The six gasketed insulated-glass entries written into an empty AYAR.CONTALI.
     static QStringList ContaliDefault();
 
+    // A new key for a row of table (CARI, BALKON, CEPHE, SERI, KAPAK) from its generator: never
+    // handed out twice, also to two PCs on one server. Keys of deleted rows are not reused.
+    QString nextKey(const QString &table);
+
 private:
     void creationSequence(const QString &path);
     void requireOpen() const;

@@ -1,5 +1,7 @@
 #include "store/Firebird.h"
 
+#include "store/Address.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,8 +129,12 @@ bool hasCode(const std::vector<intptr_t> &codes, std::initializer_list<intptr_t>
 }
 
 QString nativePath(const QString &path) {
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return displayLocation(path);
 }
+
+// Seconds a client waits for a server that does not answer before it gives up: an unplugged
+// server costs the user this much once, not the client's three minutes.
+constexpr int kServerConnectTimeout = 8;
 
 // Whether the engine failed because the file is damaged or is no database. A character set
 // missing when attaching means the file's own catalogue is damaged (the connection asks for
@@ -161,16 +167,61 @@ bool isLockConflict(const std::vector<intptr_t> &codes) {
     return hasCode(codes, {isc_lock_conflict, isc_update_conflict, isc_deadlock});
 }
 
+// What the user reads when a database on a server cannot be opened or made.
+vc::Error serverOpenFailure(const QString &address, const ServerAddress &server,
+                            const std::vector<intptr_t> &codes, const QString &engine,
+                            bool creating) {
+    const QString port = server.port ? QString::number(server.port) : QStringLiteral("3050");
+    if (hasCode(codes, {isc_network_error, isc_net_connect_err, isc_net_lookup_err,
+                        isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                        isc_lost_db_connection}))
+        return vc::Error(QStringLiteral("Veritabanı sunucusuna bağlanılamadı: %1\n\n"
+                                        "Sunucu bilgisayarın (%2) açık ve ağa bağlı olduğunu, "
+                                        "üzerinde Firebird sunucusunun çalıştığını, adresin ve "
+                                        "kapı numarasının (%3) doğru olduğunu ve güvenlik "
+                                        "duvarının bu kapıya izin verdiğini denetleyin.")
+                             .arg(address, server.host, port),
+                         engine);
+    if (hasCode(codes, {isc_login}))
+        return vc::Error(QStringLiteral("Veritabanı sunucusu kullanıcı adını ya da şifreyi kabul "
+                                        "etmedi: %1\n\nSunucudaki Firebird kullanıcısının adını "
+                                        "ve şifresini veri klasöründeki %2 dosyasına "
+                                        "(Kullanici=..., Sifre=...) ya da ISC_USER ve "
+                                        "ISC_PASSWORD ortam değişkenlerine yazın.")
+                             .arg(address, settingsFileName()),
+                         engine);
+    if (isDamage(codes, true))
+        return vc::Error(QStringLiteral("Sunucudaki veritabanı dosyası bozuk ya da bir veritabanı "
+                                        "dosyası değil: %1\n\nSunucuda son yedeği geri yükleyin.")
+                             .arg(address),
+                         engine);
+    if (creating && hasCode(codes, {isc_io_create_err}))
+        return vc::Error(QStringLiteral("Sunucuda veritabanı dosyası oluşturulamadı: %1\n\n"
+                                        "Dosya zaten var olabilir ya da sunucunun o klasöre "
+                                        "yazma izni yoktur.")
+                             .arg(address),
+                         engine);
+    if (!creating && hasCode(codes, {isc_io_open_err, isc_io_error}))
+        return vc::Error(QStringLiteral("Sunucuda veritabanı dosyası bulunamadı ya da "
+                                        "açılamadı: %1\n\nDosyanın sunucu bilgisayardaki yolunu "
+                                        "(%2) ve sunucunun o dosyayı okuyup yazabildiğini "
+                                        "denetleyin.")
+                             .arg(address, server.path),
+                         engine);
+    return vc::Error(QStringLiteral("Veritabanı sunucusunda açılamadı: %1").arg(address), engine);
+}
+
 // What the user reads when a database file cannot be opened; the engine's text is the detail.
 vc::Error openFailure(const QString &path, const IStatus *status, bool creating) {
     const QString engine = statusText(status);
     const std::vector<intptr_t> codes = errorCodes(status);
-    if (isLostConnection(codes))
-        return vc::Error(QStringLiteral("Veritabanı sunucusuna bağlanılamadı: %1\nSunucunun "
-                                        "çalıştığını ve ağ bağlantısını denetleyip yeniden "
-                                        "deneyin.")
-                             .arg(path),
-                         engine, vc::ErrorKind::ConnectionLost);
+    if (const std::optional<ServerAddress> server = serverAddress(path)) {
+        const vc::Error e = serverOpenFailure(path, *server, codes, engine, creating);
+        // An unreachable server is what a lost connection meets when it tries again.
+        return isLostConnection(codes)
+                   ? vc::Error(e.text(), e.detail(), vc::ErrorKind::ConnectionLost)
+                   : e;
+    }
     if (hasCode(codes, {isc_lock_timeout}) ||
         engine.contains(QStringLiteral("already opened with engine instance")))
         return vc::Error(QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor: %1\n"
@@ -293,6 +344,8 @@ void Database::connect(const QString &path, const QString &user, const QString &
         dpb->insertString(st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+        if (isServerAddress(path))
+            dpb->insertInt(st, isc_dpb_connect_timeout, kServerConnectTimeout);
         if (createIt) {
             dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
             dpb->insertInt(st, isc_dpb_page_size, 8192);
@@ -366,6 +419,16 @@ void Database::detach() {
     (void)att.release(); // detach released it
 }
 
+void Database::drop() {
+    if (m_tra)
+        rollback();
+    if (!m_att)
+        return;
+    ClientRef<IAttachment> att = std::move(m_att);
+    call(QString(), [&](ThrowStatusWrapper *st) { att->dropDatabase(st); });
+    (void)att.release(); // dropping released it
+}
+
 ITransaction *Database::transaction() const {
     if (!m_tra)
         throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
@@ -418,10 +481,13 @@ bool Database::execSchemaChange(const QString &sql) {
     } catch (const FbException &e) {
         const std::vector<intptr_t> codes = errorCodes(e.getStatus());
         const QString engine = statusText(e.getStatus());
-        // The only refusals passed over: CREATE TABLE of a table that exists, and ADD of a
-        // column the table has (the engine reports a duplicate in its list of columns).
+        // The only refusals passed over: CREATE TABLE of a table that exists, CREATE SEQUENCE
+        // of a sequence that exists, and ADD of a column the table has (the engine reports a
+        // duplicate in its list of columns).
         const bool exists = hasCode(codes, {isc_no_meta_update}) &&
                             (hasCode(codes, {isc_dyn_dup_table}) ||
+                             (hasCode(codes, {isc_dsql_create_sequence_failed}) &&
+                              engine.contains(QLatin1String("already exists"))) ||
                              (hasCode(codes, {isc_unique_key_violation}) &&
                               engine.contains(QLatin1String("RDB$RELATION_FIELDS"))));
         if (exists)

@@ -137,6 +137,8 @@ public:
     // Creates a new database file (default character set WIN1254) and attaches to it.
     void create(const QString &path, const QString &user, const QString &password);
     void detach();
+    // Deletes the attached database (its file, also on a server) and ends the attachment.
+    void drop();
     bool isAttached() const { return m_att != nullptr; }
     // The database given to the last attach or create (a file or a server address).
     const QString &path() const { return m_path; }

@@ -1,5 +1,6 @@
 #include "store/Schema.h"
 
+#include "store/Address.h"
 #include "store/Firebird.h"
 
 #include <QFile>
@@ -42,7 +43,37 @@ QStringList upgradeStatements() {
         // update of a facade a hundred times slower. Widening keeps every stored list.
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN CAMUZUNLUK TYPE VARCHAR(1500)"),
         QStringLiteral("ALTER TABLE CEPHE ALTER COLUMN BAZAUZUNLUK TYPE VARCHAR(1500)"),
+        // Keys come from one generator per keyed table (raised past the stored keys at every
+        // start), so two PCs on one server never hand out the same key.
+        QStringLiteral("CREATE SEQUENCE GEN_CARI_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_BALKON_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_CEPHE_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_SERI_ID"),
+        QStringLiteral("CREATE SEQUENCE GEN_KAPAK_ID"),
     };
+}
+
+QStringList keyedTables() {
+    return {QStringLiteral("CARI"), QStringLiteral("BALKON"), QStringLiteral("CEPHE"),
+            QStringLiteral("SERI"), QStringLiteral("KAPAK")};
+}
+
+QString keyGenerator(const QString &table) {
+    return QStringLiteral("GEN_%1_ID").arg(table);
+}
+
+void raiseKeyGenerators(Database &db) {
+    // Only ever raised: a key another PC has taken but not stored yet stays below the
+    // generator. GEN_ID is outside transactions, so the new value holds at once for every PC.
+    QString block = QStringLiteral("EXECUTE BLOCK AS DECLARE M BIGINT; BEGIN ");
+    for (const QString &table : keyedTables()) {
+        const QString g = keyGenerator(table);
+        block += QStringLiteral("M = NULL; SELECT MAX(ID) FROM %1 INTO :M; "
+                                "IF (M > GEN_ID(%2, 0)) THEN M = GEN_ID(%2, M - GEN_ID(%2, 0)); ")
+                     .arg(table, g);
+    }
+    block += QStringLiteral("END");
+    db.exec(block);
 }
 
 int sistemNoUpgradeIndex() {
@@ -60,6 +91,9 @@ bool SchemaState::applied(const QString &statement) const {
         return items.contains(m.captured(1));
     if (const auto m = add.match(statement); m.hasMatch())
         return items.contains(m.captured(1) + u'.' + m.captured(2));
+    static const QRegularExpression sequence(QStringLiteral("^CREATE SEQUENCE (\\w+)$"));
+    if (const auto m = sequence.match(statement); m.hasMatch())
+        return items.contains(m.captured(1));
     if (widen.match(statement).hasMatch())
         return cepheIdIsInteger;
     if (const auto m = widenText.match(statement); m.hasMatch())
@@ -87,6 +121,11 @@ SchemaState readSchemaState(Database &db) {
         if (table == QLatin1String("MENFEZ") && column == QLatin1String("CEPHEID"))
             state.cepheIdIsInteger = s.value(2).toInt() == 8; // blr_long
     }
+    Statement g(db, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE "
+                                   "RDB$GENERATOR_NAME STARTING WITH 'GEN_'"));
+    g.open();
+    while (g.fetch())
+        state.items.insert(g.value(0).toString());
     return state;
 }
 
@@ -103,6 +142,9 @@ void runUpgrade(Database &db, const SchemaState *state) {
             db.exec(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 1 WHERE SISTEMNO IS NULL"));
         }
     }
+    // The generators made above can be used once they are committed.
+    db.commitRetaining();
+    raiseKeyGenerators(db);
 }
 
 QStringList splitSqlScript(const QString &script) {
@@ -136,10 +178,13 @@ static QString resourceText(const QString &name) {
 }
 
 void createDatabase(const QString &path, bool demo) {
-    if (QFileInfo::exists(path))
+    // A server refuses by itself to make a file that exists.
+    const bool onServer = isServerAddress(path);
+    if (!onServer && QFileInfo::exists(path))
         throw vc::Error(QStringLiteral("%1 zaten var; üzerine yazılmadı.").arg(path));
+    const Login login = loginFor(path);
     Database db;
-    db.create(path, LocalDb::user(), LocalDb::password());
+    db.create(path, login.user, login.password);
     try {
         db.startTransaction();
         for (const QString &sql : splitSqlScript(resourceText(QStringLiteral("base.sql"))))
@@ -157,11 +202,15 @@ void createDatabase(const QString &path, bool demo) {
         // The half-made file goes; the first failure is the one reported.
         try {
             db.rollback();
-            db.detach();
+            if (onServer)
+                db.drop();
+            else
+                db.detach();
         } catch (const vc::Error &e) {
             qWarning("closing the half-made database failed: %s", e.what());
         }
-        QFile::remove(path);
+        if (!onServer)
+            QFile::remove(path);
         throw;
     }
 }

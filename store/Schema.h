@@ -39,10 +39,18 @@ struct SchemaState {
 SchemaState readSchemaState(Database &db);
 
 // Runs the upgrade in db's transaction (committed where the sequence needs it; the caller
-// commits the rest). With a schema state, statements already applied are not run at all, which
+// commits the rest), then raises the key generators past the stored keys. With a schema state, statements already applied are not run at all, which
 // keeps the start of a current file quick. A statement whose table or column exists already is
 // passed over; any other failure is thrown as vc::Error.
 void runUpgrade(Database &db, const SchemaState *state = nullptr);
+
+// The tables whose ID comes from a generator, and that generator's name ("GEN_CEPHE_ID").
+QStringList keyedTables();
+QString keyGenerator(const QString &table);
+// Raises every key generator to the highest ID stored in its table when it is below it (a
+// file from a program version that took MAX(ID) + 1, rows written with their own keys). Never
+// lowers one. Runs in db's transaction; the generators take the new value at once.
+void raiseKeyGenerators(Database &db);
 
 // Splits a script into statements: each ends with ';' at the end of a line; lines starting
 // with "--" are comments.

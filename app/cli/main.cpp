@@ -20,6 +20,7 @@
 #include "reports/order/SiparisDuzeni.h"
 #include "reports/order/db/SiparisRaporuDM.h"
 #include "store/Columns.h"
+#include "store/Address.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 #include "update/Guncelleme.h"
@@ -128,7 +129,8 @@ int usageError(const QString &text) {
 // The data module on an existing database file; null after printing why it cannot be used.
 std::unique_ptr<TDM> openDatabase(const QString &db) {
     Database::prepareEnvironment();
-    if (!QFileInfo::exists(db)) {
+    // A file on a server is looked for by the server; its answer is the message.
+    if (!isServerAddress(db) && !QFileInfo::exists(db)) {
         fail(QStringLiteral("Veritabanı bulunamadı: %1").arg(db));
         return nullptr;
     }
@@ -557,7 +559,7 @@ int main(int argc, char *argv[]) {
             if (!dm.IsOpen())
                 return fail(dm.OpenError());
         }
-        out() << QFileInfo(db).absoluteFilePath() << "\n";
+        out() << (isServerAddress(db) ? db : QFileInfo(db).absoluteFilePath()) << "\n";
         return 0;
     }
     if (a.command == QLatin1String("open")) {

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "store/Columns.h"
 #include "store/DMod.h"
+#include "store/Schema.h"
 
 #include <QAtomicInteger>
 #include <QSet>
@@ -298,6 +299,8 @@ bool yereleYaz(store::TDM &dm, const MerkezVerisi &veri) {
             0)
             dm.ExecQuery(
                 QStringLiteral("INSERT INTO VERSIYON (VERSIYON) VALUES (%1)").arg(veri.versiyon));
+        // The central keys may lie above the local generators: new local rows go past them.
+        store::raiseKeyGenerators(db);
         dm.IBTr.CommitRetaining();
     } catch (...) {
         dm.IBTr.RollbackRetaining();

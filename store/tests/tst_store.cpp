@@ -42,9 +42,10 @@ private slots:
     void upgradeOfOldFile();
     void facadeRowFitsOnePage();
     void upgradeOfPartlyUpgradedFile();
+    void keysContinueAfterStoredMaximum();
     void contaliDefault_data();
     void contaliDefault();
-    void keysStartAtOneAndReuseHighest();
+    void keysStartAtOneAndNeverReused();
     void siraNoCountsAllFacadesOfBalcony();
     void execSqlAndExecQuery();
     void masterDetailRereads();
@@ -118,6 +119,48 @@ void TestStore::upgradeOfOldFile() {
              QStringLiteral("2"));
 }
 
+// A file written by a program version that took MAX(ID) + 1 (and a file such a version edited
+// again after this one had opened it): the next keys continue after the highest stored key of
+// each table, and the stored rows keep their keys and order.
+void TestStore::keysContinueAfterStoredMaximum() {
+    TempDb t;
+    QVERIFY2(t.ok(), qPrintable(t.error()));
+    execOn(t.path(), {QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (7, 'A')"),
+                      QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (12, 'B')"),
+                      QStringLiteral("INSERT INTO BALKON (ID, CARIID) VALUES (40, 12)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (3, 40)"),
+                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (9, 40)"),
+                      QStringLiteral("INSERT INTO SERI (ID, ACIKLAMA) VALUES (5, 'S')"),
+                      QStringLiteral("INSERT INTO KAPAK (ID, SERIID) VALUES (30, 5)")});
+    {
+        TDM dm(t.path());
+        QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+        QCOMPARE(dm.nextKey(QStringLiteral("CARI")), QStringLiteral("13"));
+        QCOMPARE(dm.nextKey(QStringLiteral("BALKON")), QStringLiteral("41"));
+        QCOMPARE(dm.nextKey(QStringLiteral("SERI")), QStringLiteral("6"));
+        QCOMPARE(dm.nextKey(QStringLiteral("KAPAK")), QStringLiteral("31"));
+        dm.T_Cari->last();
+        QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 12);
+        dm.T_Balkon->first();
+        QCOMPARE(dm.T_Balkon->asInt(QStringLiteral("ID")), 40);
+        dm.T_Cephe->append();
+        QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 10);
+        dm.T_Cephe->post();
+        dm.T_Cephe->first();
+        QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 3);
+        dm.T_Cephe->last();
+        QCOMPARE(dm.T_Cephe->asInt(QStringLiteral("ID")), 10);
+    }
+    // An older program adds rows after its own maximum; the next start moves past them, and a
+    // generator ahead of the stored keys is never moved back.
+    execOn(t.path(), {QStringLiteral("INSERT INTO CEPHE (ID, BALKONID) VALUES (25, 40)"),
+                      QStringLiteral("DELETE FROM CARI WHERE ID = 12")});
+    TDM dm(t.path());
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    QCOMPARE(dm.nextKey(QStringLiteral("CEPHE")), QStringLiteral("26"));
+    QCOMPARE(dm.nextKey(QStringLiteral("CARI")), QStringLiteral("14"));
+}
+
 void TestStore::upgradeOfPartlyUpgradedFile() {
     TempDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
@@ -176,31 +219,42 @@ void TestStore::contaliDefault() {
     QCOMPARE(TDM::ContaliDefault().at(3), QStringLiteral("4+22+4 TEMP KONFOR+ TEMP DC"));
 }
 
-void TestStore::keysStartAtOneAndReuseHighest() {
+void TestStore::keysStartAtOneAndNeverReused() {
     TempDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
+    {
+        TDM dm(t.path());
+        QVERIFY(dm.IsOpen());
+        for (const char *name : {"Birinci", "İkinci", "Üçüncü"}) {
+            dm.T_Cari->append();
+            dm.T_Cari->setValue(QStringLiteral("UNVAN"), QString::fromUtf8(name));
+            dm.T_Cari->post();
+        }
+        dm.T_Cari->first();
+        QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 1);
+        dm.T_Cari->last();
+        QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
+        // The key of a deleted customer is never handed out again: balconies left with its
+        // key must not turn up under a new customer.
+        dm.T_Cari->remove();
+        dm.T_Cari->append();
+        QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 4);
+        dm.T_Cari->post();
+        QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI")), QStringLiteral("3"));
+        dm.T_Cari->last();
+        dm.T_Cari->remove();
+        dm.IBTr.CommitRetaining();
+    }
+    // Nor after the program starts again with the highest row gone.
+    {
+        TDM dm(t.path());
+        QVERIFY(dm.IsOpen());
+        dm.T_Cari->append();
+        QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 5);
+        dm.T_Cari->cancel();
+    }
     TDM dm(t.path());
     QVERIFY(dm.IsOpen());
-    for (const char *name : {"Birinci", "İkinci", "Üçüncü"}) {
-        dm.T_Cari->append();
-        dm.T_Cari->setValue(QStringLiteral("UNVAN"), QString::fromUtf8(name));
-        dm.T_Cari->post();
-    }
-    dm.T_Cari->first();
-    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 1);
-    dm.T_Cari->last();
-    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
-    dm.T_Cari->remove();
-    dm.T_Cari->append();
-    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
-    dm.T_Cari->cancel();
-    // A lower freed key is not reused.
-    dm.T_Cari->first();
-    dm.T_Cari->remove();
-    dm.T_Cari->append();
-    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
-    dm.T_Cari->post();
-    QCOMPARE(dm.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM CARI")), QStringLiteral("2"));
 
     // Series and covers: the cover takes the current series as its parent.
     dm.T_Seri->append();
@@ -742,7 +796,8 @@ void TestStore::newRecordFailureCancelsInsert() {
     QCOMPARE(dm.T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("A"));
     disconnect(failing);
     dm.T_Cari->append();
-    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 2);
+    // Key 2 went to the insert that failed; a generator's key is never handed out twice.
+    QCOMPARE(dm.T_Cari->asInt(QStringLiteral("ID")), 3);
     dm.T_Cari->cancel();
 }
 

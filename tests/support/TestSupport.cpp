@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "store/Address.h"
 #include "store/Firebird.h"
 #include "store/Schema.h"
 
@@ -32,7 +33,8 @@ TempDb::~TempDb() {
 
 QString committed(const QString &path, const QString &sql) {
     store::Database db;
-    db.attach(path, store::LocalDb::user(), store::LocalDb::password());
+    const store::Login login = store::loginFor(path);
+    db.attach(path, login.user, login.password);
     db.startTransaction();
     QString result;
     {
