@@ -35,6 +35,7 @@
 #include "store/ui/GridSync.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,7 +150,12 @@ QPushButton *TFormMain::button(const QString &name, const QString &caption, bool
 }
 
 void TFormMain::guarded(const std::function<void()> &action) {
-    Messages::guarded(this, action);
+    Messages::guarded(this, [&] {
+        // After a lost connection the next action connects again first.
+        if (DM)
+            DM->EnsureConnected();
+        action();
+    });
 }
 
 // --- page 0: customer cards ------------------------------------------------------------------
@@ -650,7 +656,32 @@ int TFormMain::CurrentPage() const {
 }
 
 void TFormMain::ShowPage(int page) {
+    const bool back = page == 0 && m_pages->currentIndex() != 0;
     m_pages->setCurrentIndex(page);
+    if (back)
+        DigerBilgisayarlardanYenile();
+}
+
+void TFormMain::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Once the activation has been handled (a dialog that just closed is gone).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shownOnce)
+        QTimer::singleShot(0, this, [this] { DigerBilgisayarlardanYenile(); });
+}
+
+void TFormMain::DigerBilgisayarlardanYenile() {
+    // Not while a dialog or message box is open or the facade form changes a facade (a
+    // recalculation would end its change mode).
+    if (!DM || !DM->IsOpen() || QApplication::activeModalWidget())
+        return;
+    if (CurrentPage() == 0 && CariSayfasi) {
+        guarded([this] { CariSayfasi->Yenile(); });
+    } else if (CurrentPage() == 1 && !SiparisDuzelt) {
+        bool degisti = false;
+        guarded([&] { degisti = DM->Refresh({DM->T_Cephe}); });
+        if (degisti)
+            BalkonHesapla(false, false);
+    }
 }
 
 int TFormMain::CurrentLeftPage() const {
@@ -726,9 +757,17 @@ void TFormMain::BalkonHesapla(bool Sifirla, bool Rapor) {
     if (!DM)
         return;
     const QString decimal = QLocale().decimalPoint();
+    const QChar ayirac = decimal.isEmpty() ? QChar(u'.') : decimal[0];
     try {
-        design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla,
-                                decimal.isEmpty() ? QChar(u'.') : decimal[0]);
+        try {
+            design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla, ayirac);
+        } catch (const Error &e) {
+            // Another PC changed a facade meanwhile: the facades were re-read, and the
+            // calculation runs once more on what is stored now.
+            if (e.kind() != ErrorKind::Conflict)
+                throw;
+            design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla, ayirac);
+        }
     } catch (const Error &e) {
         Messages::error(this, e);
         return;

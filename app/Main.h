@@ -246,8 +246,16 @@ private:
     bool m_merkezCekiliyor = false;
     // --- end of central catalogue -------------------------------------------------------------
 
+    // --- several PCs on one database ---------------------------------------------------------
+    // Re-reads what the page shown lists (customers and balconies, or the open balcony's
+    // facades) so that rows other PCs added, changed or deleted show, keeping the current rows,
+    // the search text and the facade form's change mode. Runs when the customer page is shown
+    // again and when the window becomes active again.
+    void DigerBilgisayarlardanYenile();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Opens the panel editor "Kanat Düzelt" modally for a panel of the map.

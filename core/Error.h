@@ -16,9 +16,12 @@ namespace vc {
 // What kind of failure an error is, for the callers that act on it beyond showing it.
 enum class ErrorKind {
     General,
-    // The row being written was changed or deleted by another user after it was read, or
-    // another user's unfinished transaction is writing it now. The store has re-read it.
+    // The row being written was changed or deleted by another user after it was read. The
+    // store has re-read it; nothing of the write was stored.
     Conflict,
+    // Another user's unfinished transaction is writing the row right now; nothing was stored
+    // and trying again in a moment may succeed.
+    Busy,
     // The connection to the database (server) is gone; the next action reconnects.
     ConnectionLost,
 };

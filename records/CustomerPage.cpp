@@ -213,7 +213,28 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
 }
 
 bool CustomerPage::guarded(const std::function<void()> &action) {
-    return Messages::guarded(m_owner, action);
+    return Messages::guarded(m_owner, [&] {
+        // After a lost connection the next action connects again first.
+        if (DM)
+            DM->EnsureConnected();
+        action();
+    });
+}
+
+void CustomerPage::Yenile() {
+    if (!DM || !DM->IsOpen())
+        return;
+    DM->EnsureConnected();
+    // The cards in memory do not know other PCs' cards: the search asks the database until
+    // the copy is read again.
+    if (m_arama) {
+        m_arama->invalidate();
+        m_aramaYukle->start();
+    }
+    QVariantList params;
+    const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params, nullptr);
+    DM->T_Cari->setFilter(condition, params);
+    DM->Refresh({DM->T_Cari, DM->T_Balkon});
 }
 
 void CustomerPage::syncGrid(QTableView *grid, store::GridModel *model, store::Table *table) {

@@ -175,6 +175,8 @@ TDM::~TDM() {
 }
 
 void TDM::EnsureConnected() {
+    // A connection that broke since the last action is found before the action meets it.
+    m_db.checkConnection();
     if (!m_db.connectionLost())
         return;
     if (!m_reconnectPending) {
@@ -232,6 +234,41 @@ void TDM::EnsureConnected() {
     m_reopen.clear();
     m_positions.clear();
     emit Reconnected();
+}
+
+bool TDM::Refresh(std::initializer_list<Table *> tables) {
+    requireOpen();
+    auto currentId = [](Table *t) {
+        return t->isActive() && t->recNo() > 0 && t->hasField(QStringLiteral("ID"))
+                   ? t->value(QStringLiteral("ID"))
+                   : QVariant();
+    };
+    const QVariant cari = currentId(T_Cari), balkon = currentId(T_Balkon),
+                   cephe = currentId(T_Cephe);
+    bool changed = false;
+    {
+        struct Restore {
+            TDM *dm;
+            std::function<void()> a, b, c;
+            ~Restore() {
+                dm->OnCariMoved = a;
+                dm->OnBalkonMoved = b;
+                dm->OnCepheMoved = c;
+            }
+        } restore{this, std::exchange(OnCariMoved, nullptr),
+                  std::exchange(OnBalkonMoved, nullptr), std::exchange(OnCepheMoved, nullptr)};
+        for (Table *t : tables)
+            if (t->isActive() && !t->isEditing())
+                changed = t->refresh() || changed;
+    }
+    auto moved = [&](Table *t, const QVariant &before, const std::function<void()> &hook) {
+        if (hook && currentId(t) != before)
+            hook();
+    };
+    moved(T_Cari, cari, OnCariMoved);
+    moved(T_Balkon, balkon, OnBalkonMoved);
+    moved(T_Cephe, cephe, OnCepheMoved);
+    return changed;
 }
 
 void TDM::AllOrNothing(const std::function<void()> &writes, std::initializer_list<Table *> reread) {

@@ -41,12 +41,19 @@ public:
 
     bool IsOpen() const { return m_openError.isEmpty(); }
 
-    // After a lost connection (server stopped, network down) the next action calls this: it
+    // Every action of the windows calls this first. When the connection broke (server
+    // stopped, network down; found by an earlier failure or by asking the engine now) it
     // attaches again and re-opens the tables on the rows that were current, keeping the
     // windows' edit modes. Nothing happens while the connection is fine. Throws the lost
     // connection's message when the database still cannot be reached (the next action tries
     // again). What was not committed when the connection went is lost; committed rows stay.
     void EnsureConnected();
+
+    // Re-reads the tables (give masters before their details) so that they show what other
+    // users added, changed or deleted, keeping each current row where it still exists. Tables
+    // being edited are left alone. The edit-mode hooks (OnCariMoved ...) run only for a table
+    // whose current row became another one. True when any table read something new.
+    bool Refresh(std::initializer_list<Table *> tables);
 
     // Runs `writes` as one unit of work: when it throws, every write it made is undone (the
     // writes pending before it stay), the tables in `reread` are read again so that they show

@@ -257,7 +257,7 @@ vc::Error lockConflict(const QString &engineText) {
         QStringLiteral("Bu kayıt şu anda başka bir bilgisayarda değiştiriliyor: oradaki "
                        "kayıt işlemi henüz bitmedi. Değişikliğiniz kaydedilmedi; "
                        "birkaç saniye sonra yeniden kaydedin."),
-        engineText, vc::ErrorKind::Conflict);
+        engineText, vc::ErrorKind::Busy);
 }
 
 // Runs client calls with one status; turns the client's exception into a vc::Error: the
@@ -386,6 +386,17 @@ void Database::reconnect() {
     startTransaction();
 }
 
+void Database::checkConnection() {
+    if (!m_att || m_lost)
+        return;
+    try {
+        call(*this, [&](ThrowStatusWrapper *st) { m_att->ping(st); });
+    } catch (const vc::Error &e) {
+        if (e.kind() != vc::ErrorKind::ConnectionLost)
+            throw;
+    }
+}
+
 void Database::dropConnection() {
     // The engine is asked to end what it still knows of; when the connection is gone those
     // calls fail, and the client objects are let go all the same. What was not committed is
@@ -425,7 +436,7 @@ void Database::drop() {
     if (!m_att)
         return;
     ClientRef<IAttachment> att = std::move(m_att);
-    call(QString(), [&](ThrowStatusWrapper *st) { att->dropDatabase(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { att->dropDatabase(st); });
     (void)att.release(); // dropping released it
 }
 

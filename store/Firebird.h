@@ -147,6 +147,9 @@ public:
     // attachment ended by the server). Such failures are thrown as ErrorKind::ConnectionLost.
     bool connectionLost() const { return m_lost; }
     void markConnectionLost() { m_lost = true; }
+    // Asks the engine whether the attachment still works (one round trip to a server); a
+    // connection found gone is marked lost, any other failure thrown.
+    void checkConnection();
     // Lets go of the current attachment (whatever the engine still says) and attaches again
     // to the same database with the same user, in a new transaction. Statements and cursors of
     // the old attachment are dead afterwards: their owners prepare them again. Throws as

@@ -52,7 +52,8 @@ public:
     // Rows written through this table are written only when nobody changed or deleted them
     // since they were read: a post, updateRow or remove of a row another connection changed
     // (and committed) meanwhile writes nothing, re-reads the table and throws
-    // ErrorKind::Conflict. For tables that several users edit at once.
+    // ErrorKind::Conflict; a row another transaction is writing now throws ErrorKind::Busy and
+    // ends the edit. For tables that several users edit at once.
     void setVersionChecked(bool on) { m_versionChecked = on; }
     // Text of the error every operation reports while the database could not be opened.
     void setInactiveReason(const QString &reason);
@@ -156,9 +157,9 @@ private:
     void masterScrolled();
     QVariant masterValue() const;
     Row readRow(const QByteArray &dbKey);
-    // A write found the row changed or deleted by someone else (or being written by another
-    // transaction: `lockError`): the edit is dropped, the rows re-read, the conflict thrown.
-    [[noreturn]] void conflict(const QByteArray &dbKey, const vc::Error *lockError);
+    // A write found the row changed or deleted by someone else: the edit is dropped, the rows
+    // re-read, the conflict thrown.
+    [[noreturn]] void conflict(const QByteArray &dbKey);
     // Runs an UPDATE or DELETE of the row with this key; with version checks, a row changed
     // or deleted meanwhile (no row written) or locked by another transaction is a conflict.
     // Returns the first output column (the new record version when the statement returns it).

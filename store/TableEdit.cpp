@@ -268,10 +268,10 @@ Table::Row Table::readRow(const QByteArray &dbKey) {
     return r;
 }
 
-void Table::conflict(const QByteArray &dbKey, const vc::Error *lockError) {
+void Table::conflict(const QByteArray &dbKey) {
     // Whether the row is still there decides what the user is told.
     bool exists = false;
-    if (!lockError) {
+    {
         Statement &s =
             cached(QStringLiteral("SELECT 1 FROM %1 T WHERE T.RDB$DB_KEY = ?").arg(m_table));
         s.bind(0, dbKey);
@@ -285,8 +285,6 @@ void Table::conflict(const QByteArray &dbKey, const vc::Error *lockError) {
         setState(TableState::Browse);
     }
     refresh();
-    if (lockError)
-        throw *lockError;
     throw vc::Error(exists ? QStringLiteral("Bu kayıt başka bir bilgisayarda değiştirildi. "
                                             "Değişikliğiniz kaydedilmedi; kaydın son hali yeniden "
                                             "okundu. Kaydı denetleyip değişikliğinizi yeniden "
@@ -306,12 +304,17 @@ qint64 Table::writeChecked(const QString &sql, const QVariantList &params, const
     try {
         s.execute();
     } catch (const vc::Error &e) {
-        if (e.kind() == vc::ErrorKind::Conflict && m_versionChecked)
-            conflict(key, &e);
+        // Another user is writing the row now: the edit is dropped (the rows held stay as
+        // read, so a retry after their commit meets their change and is refused in turn).
+        if (e.kind() == vc::ErrorKind::Busy && m_versionChecked && isEditing()) {
+            m_buffer.clear();
+            m_modified.clear();
+            setState(TableState::Browse);
+        }
         throw;
     }
     if (m_versionChecked && s.affectedRows() == 0)
-        conflict(key, nullptr);
+        conflict(key);
     return s.columns().empty() ? 0 : s.value(0).toLongLong();
 }
 

@@ -212,7 +212,7 @@ void TestConcurrency::rowBeingWrittenElsewhere() {
         b.T_Cephe->post();
         QFAIL("the write of a row locked by another transaction went through");
     } catch (const vc::Error &e) {
-        QCOMPARE(e.kind(), ErrorKind::Conflict);
+        QCOMPARE(e.kind(), ErrorKind::Busy);
         QVERIFY2(e.text().startsWith(QStringLiteral("Bu kayıt şu anda başka bir bilgisayarda "
                                                     "değiştiriliyor")),
                  qPrintable(e.text()));
