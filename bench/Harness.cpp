@@ -1,16 +1,19 @@
 // verdalcam-bench: runs the registered cases on a large database and prints median and maximum.
 //
-//   verdalcam-bench --db PATH [--runs 20] [--warmup 2] [--case NAME ...] [--list]
+//   verdalcam-bench --db PATH [--runs 20] [--warmup 2] [--case NAME ...] [--list] [--server]
 #include "bench/Harness.h"
 #include "core/Bellek.h"
 
 #include "core/Messages.h"
+#include "store/Address.h"
 #include "store/DMod.h"
 #include "store/Firebird.h"
+#include "tests/support/FirebirdServer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QWidget>
@@ -201,6 +204,7 @@ const Context::EightFacadeBalcony &Context::eightFacadeBalcony() {
 } // namespace vc::bench
 
 using namespace vc::bench;
+using vc::store::isServerAddress;
 
 int main(int argc, char *argv[]) {
     vc::bellekAyarla();
@@ -230,7 +234,11 @@ int main(int argc, char *argv[]) {
                                       QStringLiteral("mode"));
     const QCommandLineOption plansOpt(QStringLiteral("plans"),
                                       QStringLiteral("Print the plans of the data queries."));
-    parser.addOptions({dbOpt, runsOpt, warmOpt, caseOpt, listOpt, childOpt, plansOpt});
+    const QCommandLineOption serverOpt(
+        QStringLiteral("server"),
+        QStringLiteral("Run the cases again over a Firebird server on 127.0.0.1 (started here) "
+                       "on a copy of the file and compare."));
+    parser.addOptions({dbOpt, runsOpt, warmOpt, caseOpt, listOpt, childOpt, plansOpt, serverOpt});
     parser.process(app);
 
     if (parser.isSet(listOpt)) {
@@ -246,7 +254,7 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     const QString db = parser.value(dbOpt);
-    if (db.isEmpty() || !QFileInfo::exists(db)) {
+    if (db.isEmpty() || (!isServerAddress(db) && !QFileInfo::exists(db))) {
         warn(QStringLiteral("verdalcam-bench: --db must name an existing database file "
                             "(make one with verdalcam-bench-gen)"));
         return 2;
@@ -264,7 +272,7 @@ int main(int argc, char *argv[]) {
             warn(QStringLiteral("unknown child mode %1").arg(parser.value(childOpt)));
             return 2;
         }
-        return fn(QFileInfo(db).absoluteFilePath());
+        return fn(isServerAddress(db) ? db : QFileInfo(db).absoluteFilePath());
     }
 
     bool ok1 = false, ok2 = false;
@@ -287,8 +295,9 @@ int main(int argc, char *argv[]) {
         }
     }
 
-    Context ctx(QFileInfo(db).absoluteFilePath());
+    const QString file = QFileInfo(db).absoluteFilePath();
     if (parser.isSet(plansOpt)) {
+        Context ctx(isServerAddress(db) ? db : file);
         try {
             printPlans(ctx);
         } catch (const std::exception &e) {
@@ -297,74 +306,131 @@ int main(int argc, char *argv[]) {
         }
         return 0;
     }
-    say(QStringLiteral("database %1 (%2 MB), %3 runs after %4 warm-up runs; times in ms")
-            .arg(ctx.dbPath())
-            .arg(QFileInfo(db).size() / (1024.0 * 1024.0), 0, 'f', 1)
-            .arg(runs)
-            .arg(warmup));
-    say(QStringLiteral("%1 %2 %3 %4 %5  %6")
-            .arg(QStringLiteral("case"), -24)
-            .arg(QStringLiteral("median"), 9)
-            .arg(QStringLiteral("max"), 9)
-            .arg(QStringLiteral("min"), 9)
-            .arg(QStringLiteral("target"), 12)
-            .arg(QStringLiteral("what")));
-
-    std::map<QString, Stats> done;
     int missed = 0, failed = 0;
-    for (const Case &c : cases()) {
-        const QString name = QString::fromLatin1(c.name);
-        if (!wanted.isEmpty() && !wanted.contains(name))
-            continue;
-        std::vector<double> samples;
-        try {
-            for (int i = 0; i < warmup; ++i)
-                c.run(ctx);
-            for (int i = 0; i < runs; ++i)
-                samples.push_back(c.run(ctx));
-        } catch (const vc::Error &e) {
-            warn(QStringLiteral("%1: database error: %2").arg(name, e.message()));
-            ++failed;
-            continue;
-        } catch (const std::exception &e) {
-            warn(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(e.what())));
-            ++failed;
-            continue;
-        }
-        const Stats s = stats(samples);
-        done[name] = s;
-        QString target, verdict;
-        if (c.targetMs > 0) {
-            target = QStringLiteral("< %1").arg(c.targetMs);
-            const bool ok = s.median < c.targetMs && s.max < c.targetMs;
-            verdict = ok ? QString() : QStringLiteral("  MISSED");
-            missed += ok ? 0 : 1;
-        } else if (c.baseline) {
-            target = QStringLiteral("<= %1 x").arg(c.maxRatio);
-            const auto base = done.find(QString::fromLatin1(c.baseline));
-            if (base != done.end() && base->second.median > 0) {
-                const double ratio = s.median / base->second.median;
-                const bool ok = ratio <= c.maxRatio;
-                verdict = QStringLiteral("  ratio %1 to %2%3")
-                              .arg(ratio, 0, 'f', 2)
-                              .arg(QString::fromLatin1(c.baseline))
-                              .arg(ok ? QString() : QStringLiteral(" MISSED"));
-                missed += ok ? 0 : 1;
-            } else {
-                verdict = QStringLiteral("  (run %1 too for the ratio)")
-                              .arg(QString::fromLatin1(c.baseline));
+    // Runs every wanted case on one database and prints its line; the medians by case name.
+    auto runAll = [&](Context &ctx) {
+        say(QStringLiteral("%1 %2 %3 %4 %5  %6")
+                .arg(QStringLiteral("case"), -24)
+                .arg(QStringLiteral("median"), 9)
+                .arg(QStringLiteral("max"), 9)
+                .arg(QStringLiteral("min"), 9)
+                .arg(QStringLiteral("target"), 12)
+                .arg(QStringLiteral("what")));
+        std::map<QString, Stats> done;
+        for (const Case &c : cases()) {
+            const QString name = QString::fromLatin1(c.name);
+            if (!wanted.isEmpty() && !wanted.contains(name))
+                continue;
+            std::vector<double> samples;
+            try {
+                for (int i = 0; i < warmup; ++i)
+                    c.run(ctx);
+                for (int i = 0; i < runs; ++i)
+                    samples.push_back(c.run(ctx));
+            } catch (const vc::Error &e) {
+                warn(QStringLiteral("%1: database error: %2").arg(name, e.message()));
+                ++failed;
+                continue;
+            } catch (const std::exception &e) {
+                warn(QStringLiteral("%1: %2").arg(name, QString::fromUtf8(e.what())));
+                ++failed;
+                continue;
             }
+            const Stats s = stats(samples);
+            done[name] = s;
+            QString target, verdict;
+            if (c.targetMs > 0) {
+                target = QStringLiteral("< %1").arg(c.targetMs);
+                const bool ok = s.median < c.targetMs && s.max < c.targetMs;
+                verdict = ok ? QString() : QStringLiteral("  MISSED");
+                missed += ok ? 0 : 1;
+            } else if (c.baseline) {
+                target = QStringLiteral("<= %1 x").arg(c.maxRatio);
+                const auto base = done.find(QString::fromLatin1(c.baseline));
+                if (base != done.end() && base->second.median > 0) {
+                    const double ratio = s.median / base->second.median;
+                    const bool ok = ratio <= c.maxRatio;
+                    verdict = QStringLiteral("  ratio %1 to %2%3")
+                                  .arg(ratio, 0, 'f', 2)
+                                  .arg(QString::fromLatin1(c.baseline))
+                                  .arg(ok ? QString() : QStringLiteral(" MISSED"));
+                    missed += ok ? 0 : 1;
+                } else {
+                    verdict = QStringLiteral("  (run %1 too for the ratio)")
+                                  .arg(QString::fromLatin1(c.baseline));
+                }
+            }
+            say(QStringLiteral("%1 %2 %3 %4 %5  %6%7")
+                    .arg(name, -24)
+                    .arg(ms(s.median), 9)
+                    .arg(ms(s.max), 9)
+                    .arg(ms(s.min), 9)
+                    .arg(target, 12)
+                    .arg(QString::fromUtf8(c.title))
+                    .arg(verdict));
         }
-        say(QStringLiteral("%1 %2 %3 %4 %5  %6%7")
-                .arg(name, -24)
-                .arg(ms(s.median), 9)
-                .arg(ms(s.max), 9)
-                .arg(ms(s.min), 9)
-                .arg(target, 12)
-                .arg(QString::fromUtf8(c.title))
-                .arg(verdict));
+        ctx.closeDm();
+        return done;
+    };
+
+    std::map<QString, Stats> local;
+    {
+        Context ctx(isServerAddress(db) ? db : file);
+        say(QStringLiteral("database %1 (%2 MB), %3 runs after %4 warm-up runs; times in ms")
+                .arg(ctx.dbPath())
+                .arg(QFileInfo(db).size() / (1024.0 * 1024.0), 0, 'f', 1)
+                .arg(runs)
+                .arg(warmup));
+        local = runAll(ctx);
     }
-    ctx.closeDm();
+    if (parser.isSet(serverOpt)) {
+        // The same cases on a copy of the file served by a Firebird server on 127.0.0.1 (the
+        // test fixture's server: its own configuration, port and login).
+        vc::test::FirebirdServer server;
+        if (!server.ok()) {
+            warn(QStringLiteral("verdalcam-bench: the Firebird server did not start: ") +
+                 server.error());
+            return 1;
+        }
+        server.exportLogin();
+        const QString copy = server.filePath(QStringLiteral("BENCH.GDB"));
+        if (!QFile::copy(file, copy)) {
+            warn(QStringLiteral("verdalcam-bench: cannot copy %1 to %2").arg(file, copy));
+            return 1;
+        }
+        std::map<QString, Stats> remote;
+        {
+            Context ctx(server.address(QStringLiteral("BENCH.GDB")));
+            say(QString());
+            say(QStringLiteral("the same over the server: %1").arg(ctx.dbPath()));
+            remote = runAll(ctx);
+        }
+        say(QString());
+        say(QStringLiteral("server against embedded (medians; every case with a target must "
+                           "stay within 2 x of embedded and under its own target above)"));
+        say(QStringLiteral("%1 %2 %3 %4")
+                .arg(QStringLiteral("case"), -24)
+                .arg(QStringLiteral("embedded"), 9)
+                .arg(QStringLiteral("server"), 9)
+                .arg(QStringLiteral("ratio"), 7));
+        for (const Case &c : cases()) {
+            const QString name = QString::fromLatin1(c.name);
+            const auto l = local.find(name), r = remote.find(name);
+            if (l == local.end() || r == remote.end())
+                continue;
+            const double ratio = l->second.median > 0 ? r->second.median / l->second.median : 0;
+            // Judged: the cases with a target of their own; the others are information.
+            const bool judged = c.targetMs > 0 || c.baseline;
+            const bool ok = !judged || ratio <= 2.0;
+            missed += ok ? 0 : 1;
+            say(QStringLiteral("%1 %2 %3 %4%5")
+                    .arg(name, -24)
+                    .arg(ms(l->second.median), 9)
+                    .arg(ms(r->second.median), 9)
+                    .arg(ratio, 7, 'f', 2)
+                    .arg(ok ? QString() : QStringLiteral("  MISSED")));
+        }
+    }
     if (failed)
         say(QStringLiteral("%1 case(s) could not run").arg(failed));
     if (missed)

@@ -7,6 +7,8 @@
 #include "drawing/db/CizimDM.h"
 #include "store/DMod.h"
 
+#include <map>
+
 using namespace vc::bench;
 using vc::store::TDM;
 
@@ -23,16 +25,14 @@ struct HesapBalkonu {
 };
 
 const HesapBalkonu &hesapBalkonu(Context &ctx) {
-    static std::unique_ptr<HesapBalkonu> made;
+    // One per database (the benchmark may run on the file and on a server's copy of it).
+    static std::map<QString, std::unique_ptr<HesapBalkonu>> madeFor;
+    std::unique_ptr<HesapBalkonu> &made = madeFor[ctx.dbPath()];
     TDM *dm = ctx.dm();
     if (!made) {
         auto h = std::make_unique<HesapBalkonu>();
-        const int cari =
-            dm->ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CARI")).toInt();
-        h->balkonId =
-            dm->ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM BALKON")).toInt();
-        int cephe =
-            dm->ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE")).toInt();
+        const int cari = dm->nextKey(QStringLiteral("CARI")).toInt();
+        h->balkonId = dm->nextKey(QStringLiteral("BALKON")).toInt();
         bool ok = dm->ExecQuery(
             QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (%1, 'Hesap Ölçümü')").arg(cari));
         ok = ok && dm->ExecQuery(QStringLiteral(
@@ -40,7 +40,8 @@ const HesapBalkonu &hesapBalkonu(Context &ctx) {
                                      .arg(h->balkonId)
                                      .arg(cari));
         const int angles[kFacades] = {90, 135, 0, 90, 180, -90, 90, 135, 90, 0};
-        for (int i = 0; i < kFacades; ++i, ++cephe) {
+        for (int i = 0; i < kFacades; ++i) {
+            const int cephe = dm->nextKey(QStringLiteral("CEPHE")).toInt();
             ok = ok &&
                  dm->ExecQuery(
                      QStringLiteral("INSERT INTO CEPHE (ID, BALKONID, SIRANO, SISTEMNO, UZUNLUK, "

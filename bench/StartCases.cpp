@@ -5,6 +5,7 @@
 
 #include "app/Main.h"
 #include "app/Startup.h"
+#include "store/Address.h"
 #include "store/DMod.h"
 #include "store/Firebird.h"
 #include "store/Schema.h"
@@ -23,7 +24,8 @@ struct Baseline {
 
 void startBaseline(const QString &path, Baseline &b) {
     b.db = std::make_unique<vc::store::Database>();
-    b.db->attach(path, vc::store::LocalDb::user(), vc::store::LocalDb::password());
+    const vc::store::Login login = vc::store::loginFor(path);
+    b.db->attach(path, login.user, login.password);
     b.db->startTransaction();
     b.window = std::make_unique<QMainWindow>();
     b.window->showMaximized();
@@ -115,7 +117,8 @@ VC_BENCH_CASE(startUpgrade, "start-upgrade",
               "start-up part: the upgrade on an up-to-date file (schema look, nothing to run)", 0) {
     ctx.closeDm();
     vc::store::Database db;
-    db.attach(ctx.dbPath(), vc::store::LocalDb::user(), vc::store::LocalDb::password());
+    const vc::store::Login login = vc::store::loginFor(ctx.dbPath());
+    db.attach(ctx.dbPath(), login.user, login.password);
     db.startTransaction();
     return ctx.time([&] {
         const vc::store::SchemaState state = vc::store::readSchemaState(db);

@@ -171,11 +171,10 @@ VC_BENCH_CASE(balkonSystems, "balkon-systems",
     });
 }
 
-VC_BENCH_CASE(cepheKey, "cephe-key", "key of a new facade (MAX(ID) + 1 over CEPHE)", 0) {
+VC_BENCH_CASE(cepheKey, "cephe-key", "key of a new facade (from its generator)", 0) {
     TDM *dm = ctx.dm();
     QString key;
-    const double t = ctx.time(
-        [&] { key = dm->ExecSQL(QStringLiteral("SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE")); });
+    const double t = ctx.time([&] { key = dm->nextKey(QStringLiteral("CEPHE")); });
     if (key.toInt() < 2)
         throw CaseError("no facade key");
     return t;
@@ -204,7 +203,7 @@ void printPlans(Context &ctx) {
         "SELECT T.RDB$DB_KEY, T.* FROM BALKON T WHERE T.CARIID = ? ORDER BY T.CARIID, T.ID",
         "SELECT T.RDB$DB_KEY, T.* FROM CEPHE T WHERE T.BALKONID = ? ORDER BY T.BALKONID, T.ID",
         "SELECT T.RDB$DB_KEY, T.* FROM MENFEZ T WHERE T.CEPHEID = ? ORDER BY T.CEPHEID",
-        "SELECT COALESCE(MAX(ID) + 1, 1) FROM CEPHE",
+        "SELECT GEN_ID(GEN_CEPHE_ID, 1) FROM RDB$DATABASE",
         "SELECT DISTINCT SISTEMNO FROM CEPHE WHERE BALKONID = ? ORDER BY SISTEMNO",
     };
     IMaster *master = fb_get_master_interface();

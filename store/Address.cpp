@@ -10,7 +10,11 @@
 namespace vc::store {
 
 std::optional<ServerAddress> serverAddress(const QString &location) {
-    const qsizetype colon = location.indexOf(u':');
+    // The ':' of an IPv6 address in brackets is not the one that ends the server part.
+    const qsizetype bracket = location.startsWith(u'[') ? location.indexOf(u']') : 0;
+    if (bracket < 0)
+        return std::nullopt;
+    const qsizetype colon = location.indexOf(u':', bracket);
     if (colon <= 0 || colon + 1 >= location.size())
         return std::nullopt;
     const QString head = location.left(colon);

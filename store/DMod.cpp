@@ -326,32 +326,27 @@ QString TDM::nextKey(const QString &table) {
 }
 
 void TDM::T_CariNewRecord() {
-    T_Cari->setValue(QStringLiteral("ID"),
-                     nextKey(QStringLiteral("CARI")));
+    T_Cari->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("CARI")));
 }
 
 void TDM::T_BalkonNewRecord() {
-    T_Balkon->setValue(QStringLiteral("ID"),
-                       nextKey(QStringLiteral("BALKON")));
+    T_Balkon->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("BALKON")));
     T_Balkon->setValue(QStringLiteral("CARIID"), T_Cari->value(QStringLiteral("ID")));
 }
 
 void TDM::T_CepheNewRecord() {
     const int before = T_Cephe->recordCount();
-    T_Cephe->setValue(QStringLiteral("ID"),
-                      nextKey(QStringLiteral("CEPHE")));
+    T_Cephe->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("CEPHE")));
     T_Cephe->setValue(QStringLiteral("BALKONID"), T_Balkon->value(QStringLiteral("ID")));
     T_Cephe->setValue(QStringLiteral("SIRANO"), before + 1);
 }
 
 void TDM::T_SeriNewRecord() {
-    T_Seri->setValue(QStringLiteral("ID"),
-                     nextKey(QStringLiteral("SERI")));
+    T_Seri->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("SERI")));
 }
 
 void TDM::T_KapakNewRecord() {
-    T_Kapak->setValue(QStringLiteral("ID"),
-                      nextKey(QStringLiteral("KAPAK")));
+    T_Kapak->setValue(QStringLiteral("ID"), nextKey(QStringLiteral("KAPAK")));
     T_Kapak->setValue(QStringLiteral("SERIID"), T_Seri->value(QStringLiteral("ID")));
 }
 

@@ -172,9 +172,9 @@ vc::Error serverOpenFailure(const QString &address, const ServerAddress &server,
                             const std::vector<intptr_t> &codes, const QString &engine,
                             bool creating) {
     const QString port = server.port ? QString::number(server.port) : QStringLiteral("3050");
-    if (hasCode(codes, {isc_network_error, isc_net_connect_err, isc_net_lookup_err,
-                        isc_net_read_err, isc_net_write_err, isc_conn_lost,
-                        isc_lost_db_connection}))
+    if (hasCode(codes,
+                {isc_network_error, isc_net_connect_err, isc_net_lookup_err, isc_net_read_err,
+                 isc_net_write_err, isc_conn_lost, isc_lost_db_connection}))
         return vc::Error(QStringLiteral("Veritabanı sunucusuna bağlanılamadı: %1\n\n"
                                         "Sunucu bilgisayarın (%2) açık ve ağa bağlı olduğunu, "
                                         "üzerinde Firebird sunucusunun çalıştığını, adresin ve "

@@ -39,9 +39,10 @@ struct SchemaState {
 SchemaState readSchemaState(Database &db);
 
 // Runs the upgrade in db's transaction (committed where the sequence needs it; the caller
-// commits the rest), then raises the key generators past the stored keys. With a schema state, statements already applied are not run at all, which
-// keeps the start of a current file quick. A statement whose table or column exists already is
-// passed over; any other failure is thrown as vc::Error.
+// commits the rest), then raises the key generators past the stored keys. With a schema state,
+// statements already applied are not run at all, which keeps the start of a current file quick. A
+// statement whose table or column exists already is passed over; any other failure is thrown as
+// vc::Error.
 void runUpgrade(Database &db, const SchemaState *state = nullptr);
 
 // The tables whose ID comes from a generator, and that generator's name ("GEN_CEPHE_ID").

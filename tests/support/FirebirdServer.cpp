@@ -116,9 +116,10 @@ bool FirebirdServer::prepareRoot() {
         m_error = QStringLiteral("cannot make folders in %1").arg(m_dir.path());
         return false;
     }
-    // The engine, its character sets and messages come from the installed package.
-    for (const QString &name :
-         {QStringLiteral("plugins"), QStringLiteral("intl"), QStringLiteral("firebird.msg")}) {
+    // The engine, its character sets and messages come from the installed package. The
+    // character-set module is looked for under the root and refused through a symbolic link,
+    // so it is copied (its configuration is read from the package's folder).
+    for (const QString &name : {QStringLiteral("plugins"), QStringLiteral("firebird.msg")}) {
         if (!QFileInfo::exists(lib.filePath(name)) ||
             !QFile::link(lib.filePath(name), root.filePath(name))) {
             m_error = QStringLiteral("%1 missing: install the package firebird3.0-server "
@@ -126,6 +127,14 @@ bool FirebirdServer::prepareRoot() {
                           .arg(lib.filePath(name));
             return false;
         }
+    }
+    const QString intl = QStringLiteral("intl/libfbintl.so");
+    if (!root.mkpath(QStringLiteral("intl")) ||
+        !QFile::copy(lib.filePath(intl), root.filePath(intl))) {
+        m_error = QStringLiteral("%1 missing: install the package firebird3.0-server "
+                                 "(scripts/packages.sh)")
+                      .arg(lib.filePath(intl));
+        return false;
     }
     const QString security = root.filePath(QStringLiteral("security3.fdb"));
     if (!writeFile(
