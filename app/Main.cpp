@@ -35,10 +35,10 @@
 #include "store/ui/GridSync.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -607,7 +607,15 @@ void TFormMain::Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons
             Deitir1Click();
         return;
     }
-    design::kanatAraciYaz(*DM, p.Cephe, p.Kanat, SabitX);
+    try {
+        design::kanatAraciYaz(*DM, p.Cephe, p.Kanat, SabitX);
+    } catch (const Error &e) {
+        // Another PC changed or deleted the facade: it was re-read; the picture shows it
+        // before the message does.
+        if (e.kind() == ErrorKind::Conflict)
+            BalkonHesapla(false, false);
+        throw;
+    }
     BalkonHesapla(true, false);
     DM->IBTr.CommitRetaining();
 }

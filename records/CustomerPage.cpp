@@ -225,16 +225,16 @@ void CustomerPage::Yenile() {
     if (!DM || !DM->IsOpen())
         return;
     DM->EnsureConnected();
-    // The cards in memory do not know other PCs' cards: the search asks the database until
-    // the copy is read again.
-    if (m_arama) {
-        m_arama->invalidate();
-        m_aramaYukle->start();
-    }
+    // The search text is asked of the database itself: the cards in memory do not know what
+    // other PCs added. New cards come first in the list, so when the list changed the copy in
+    // memory is read again.
     QVariantList params;
     const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params, nullptr);
     DM->T_Cari->setFilter(condition, params);
-    DM->Refresh({DM->T_Cari, DM->T_Balkon});
+    if (DM->Refresh({DM->T_Cari, DM->T_Balkon}) && m_arama) {
+        m_arama->invalidate();
+        m_aramaYukle->start();
+    }
 }
 
 void CustomerPage::syncGrid(QTableView *grid, store::GridModel *model, store::Table *table) {

@@ -255,8 +255,8 @@ bool TDM::Refresh(std::initializer_list<Table *> tables) {
                 dm->OnBalkonMoved = b;
                 dm->OnCepheMoved = c;
             }
-        } restore{this, std::exchange(OnCariMoved, nullptr),
-                  std::exchange(OnBalkonMoved, nullptr), std::exchange(OnCepheMoved, nullptr)};
+        } restore{this, std::exchange(OnCariMoved, nullptr), std::exchange(OnBalkonMoved, nullptr),
+                  std::exchange(OnCepheMoved, nullptr)};
         for (Table *t : tables)
             if (t->isActive() && !t->isEditing())
                 changed = t->refresh() || changed;

@@ -102,8 +102,7 @@ int main(int argc, char **argv) {
     std::fflush(stdout);
     std::string line;
     while (std::getline(std::cin, line)) {
-        const QStringList cmd =
-            QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        const QStringList cmd = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
         if (cmd.value(0) == QLatin1String("quit"))
             break;
         QString answer;

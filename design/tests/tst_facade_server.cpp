@@ -150,9 +150,9 @@ void TestFacadeServer::serverStoppedMidEdit() {
     QCOMPARE(a.ready(), QStringLiteral("READY 3"));
     QCOMPARE(b.ready(), QStringLiteral("READY 3"));
 
-    QCOMPARE(a.ask(QStringLiteral("change 1 1234")), QStringLiteral("OK"));   // committed
-    QCOMPARE(b.ask(QStringLiteral("change 3 3456")), QStringLiteral("OK"));   // committed
-    QCOMPARE(a.ask(QStringLiteral("hold 2 2345")), QStringLiteral("OK"));     // under way
+    QCOMPARE(a.ask(QStringLiteral("change 1 1234")), QStringLiteral("OK")); // committed
+    QCOMPARE(b.ask(QStringLiteral("change 3 3456")), QStringLiteral("OK")); // committed
+    QCOMPARE(a.ask(QStringLiteral("hold 2 2345")), QStringLiteral("OK"));   // under way
     if (crash)
         server.kill();
     else

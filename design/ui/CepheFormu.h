@@ -5,6 +5,7 @@
 // main window, so it does not depend on the main window itself.
 #pragma once
 
+#include "core/Error.h"
 #include "design/db/CepheDM.h"
 
 #include <QColor>
