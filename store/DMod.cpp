@@ -321,8 +321,18 @@ int TDM::ExecQuery(const QString &sql) {
 }
 
 QString TDM::nextKey(const QString &table) {
-    return ExecSQL(
-        QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(keyGenerator(table)));
+    // The generator's next value; should a row with that key or a higher one be stored already
+    // (written with its own key by another program or a hand-made statement since the start),
+    // the generator first moves past the highest stored key. The table's descending index on
+    // ID makes the look at the highest key a single step. Increments stay positive, so every
+    // caller, also on another PC, gets a key of its own.
+    return ExecSQL(QStringLiteral("EXECUTE BLOCK RETURNS (K BIGINT) AS DECLARE M BIGINT; "
+                                  "DECLARE D BIGINT; BEGIN K = GEN_ID(%1, 1); "
+                                  "SELECT MAX(ID) FROM %2 INTO :M; "
+                                  "IF (M >= K) THEN BEGIN D = M + 1 - GEN_ID(%1, 0); "
+                                  "IF (D < 1) THEN D = 1; K = GEN_ID(%1, D); END "
+                                  "SUSPEND; END")
+                       .arg(keyGenerator(table), table));
 }
 
 void TDM::T_CariNewRecord() {

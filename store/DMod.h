@@ -93,7 +93,8 @@ public:
     static QStringList ContaliDefault();
 
     // A new key for a row of table (CARI, BALKON, CEPHE, SERI, KAPAK) from its generator: never
-    // handed out twice, also to two PCs on one server. Keys of deleted rows are not reused.
+    // handed out twice, also to two PCs on one server, and always above every stored key.
+    // Keys of deleted rows are not reused.
     QString nextKey(const QString &table);
 
 private:

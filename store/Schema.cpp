@@ -131,10 +131,12 @@ SchemaState readSchemaState(Database &db) {
 
 void runUpgrade(Database &db, const SchemaState *state) {
     const QStringList statements = upgradeStatements();
+    bool changed = false;
     for (int i = 0; i < statements.size(); ++i) {
         if (state && state->applied(statements[i]))
             continue;
         const bool ran = db.execSchemaChange(statements[i]);
+        changed = changed || ran;
         if (i == sistemNoUpgradeIndex() && ran) {
             // Facades stored before systems existed belong to system 1; the new column can be
             // written once it is committed.
@@ -142,8 +144,9 @@ void runUpgrade(Database &db, const SchemaState *state) {
             db.exec(QStringLiteral("UPDATE CEPHE SET SISTEMNO = 1 WHERE SISTEMNO IS NULL"));
         }
     }
-    // The generators made above can be used once they are committed.
-    db.commitRetaining();
+    // Generators made above can be used once they are committed.
+    if (changed)
+        db.commitRetaining();
     raiseKeyGenerators(db);
 }
 

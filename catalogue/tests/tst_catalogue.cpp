@@ -282,11 +282,12 @@ void TestCatalogue::deletingSeriesTakesItsCovers() {
     QCOMPARE(f.sql("SELECT BALKONID FROM BALKON WHERE ID = 1"), "2");
     QCOMPARE(f.sql("SELECT BALKONSISTEMI FROM CEPHE WHERE ID = 1"), "2");
     if (yes) {
-        // The next series takes the freed key and starts without covers.
+        // The next series takes a new key, not the freed one the balcony above still names,
+        // and starts without covers.
         f.click(QStringLiteral("SeriEkle"));
         f.type(QStringLiteral("Seri_ACIKLAMA"), QStringLiteral("Sonraki"));
         f.click(QStringLiteral("SeriKaydet"));
-        QCOMPARE(f.dm->T_Seri->asInt(QStringLiteral("ID")), 2);
+        QCOMPARE(f.dm->T_Seri->asInt(QStringLiteral("ID")), 3);
         QCOMPARE(f.find<QTableView>(QStringLiteral("cxGrid2"))->model()->rowCount(), 0);
         QCOMPARE(grid->model()->rowCount(), 2);
     }

@@ -52,11 +52,12 @@ void TestSeriDM::coversGoWithTheSeries() {
     // The remaining series is current with its covers.
     QCOMPARE(dm.T_Seri->asInt(QStringLiteral("ID")), 1);
     QCOMPARE(dm.T_Kapak->recordCount(), 4);
-    // A new series takes the freed key and finds no covers under it.
+    // A new series takes a new key (never the freed one, which balconies may still name) and
+    // finds no covers under it.
     dm.T_Seri->append();
     dm.T_Seri->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("Sonraki"));
     dm.T_Seri->post();
-    QCOMPARE(dm.T_Seri->asInt(QStringLiteral("ID")), 2);
+    QCOMPARE(dm.T_Seri->asInt(QStringLiteral("ID")), 3);
     QCOMPARE(dm.T_Kapak->recordCount(), 0);
     // The deletion is not committed by itself: the dialog commits when it closes.
     QCOMPARE(test::committed(t.path(), "SELECT COUNT(*) FROM KAPAK"), QStringLiteral("8"));
