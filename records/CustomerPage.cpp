@@ -185,6 +185,11 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
             m_arama->invalidate();
             m_aramaYukle->start();
         });
+        // A new connection: the copy is read again through it.
+        connect(DM, &store::TDM::Reconnected, this, [this] {
+            m_arama->invalidate();
+            m_aramaYukle->start();
+        });
         // The first reading waits until the program has shown itself and settled.
         QTimer::singleShot(1500, m_aramaYukle, [this] {
             if (!m_arama->ready())

@@ -10,6 +10,31 @@ namespace vc::store {
 
 TDM *DM = nullptr;
 
+namespace {
+
+// Keeps the windows' edit-mode hooks of a data module quiet while it lives: tables read again
+// in place do not end an edit mode.
+class QuietHooks {
+public:
+    explicit QuietHooks(TDM &dm)
+        : m_dm(dm), m_cari(std::exchange(dm.OnCariMoved, nullptr)),
+          m_balkon(std::exchange(dm.OnBalkonMoved, nullptr)),
+          m_cephe(std::exchange(dm.OnCepheMoved, nullptr)) {}
+    ~QuietHooks() {
+        m_dm.OnCariMoved = m_cari;
+        m_dm.OnBalkonMoved = m_balkon;
+        m_dm.OnCepheMoved = m_cephe;
+    }
+    QuietHooks(const QuietHooks &) = delete;
+    QuietHooks &operator=(const QuietHooks &) = delete;
+
+private:
+    TDM &m_dm;
+    std::function<void()> m_cari, m_balkon, m_cephe;
+};
+
+} // namespace
+
 QStringList TDM::ContaliDefault() {
     return {
         QStringLiteral("4+22+4 TEMP DC +TEMP DC"),
@@ -196,16 +221,7 @@ void TDM::EnsureConnected() {
     m_ds.reset();
     m_q.reset();
     // The windows' edit modes stay as they were while the tables close and open again.
-    struct Restore {
-        TDM *dm;
-        std::function<void()> a, b, c;
-        ~Restore() {
-            dm->OnCariMoved = a;
-            dm->OnBalkonMoved = b;
-            dm->OnCepheMoved = c;
-        }
-    } restore{this, std::exchange(OnCariMoved, nullptr), std::exchange(OnBalkonMoved, nullptr),
-              std::exchange(OnCepheMoved, nullptr)};
+    const QuietHooks quiet(*this);
     // Details before their masters: a master closing makes its open details read again.
     const auto tables = findChildren<Table *>();
     for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
@@ -247,16 +263,7 @@ bool TDM::Refresh(std::initializer_list<Table *> tables) {
                    cephe = currentId(T_Cephe);
     bool changed = false;
     {
-        struct Restore {
-            TDM *dm;
-            std::function<void()> a, b, c;
-            ~Restore() {
-                dm->OnCariMoved = a;
-                dm->OnBalkonMoved = b;
-                dm->OnCepheMoved = c;
-            }
-        } restore{this, std::exchange(OnCariMoved, nullptr), std::exchange(OnBalkonMoved, nullptr),
-                  std::exchange(OnCepheMoved, nullptr)};
+        const QuietHooks quiet(*this);
         for (Table *t : tables)
             if (t->isActive() && !t->isEditing())
                 changed = t->refresh() || changed;

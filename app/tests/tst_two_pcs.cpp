@@ -85,6 +85,7 @@ private slots:
     void changeOfFacadeOtherPcTouched_data();
     void changeOfFacadeOtherPcTouched();
     void lostConnectionKeepsTypedFacade();
+    void recalculationAfterOtherPcsChange();
     void customerPageShowsOtherPcsCards_data();
     void customerPageShowsOtherPcsCards();
 };
@@ -194,6 +195,32 @@ void TestTwoPcs::lostConnectionKeepsTypedFacade() {
     QCOMPARE(committed(t.path(), QStringLiteral("SELECT UZUNLUK FROM CEPHE WHERE ID = 1")),
              QStringLiteral("1000"));
     QCOMPARE(p->dm->T_Cephe->recordCount(), 2);
+}
+
+void TestTwoPcs::recalculationAfterOtherPcsChange() {
+    // The other PC lengthens facade 1 after this PC drew the balcony: "Yeniden Hesapla" here
+    // calculates what is stored now, without a message, and stores its results.
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon();
+    TFormMain *w = p->mainWindow.get();
+    OtherPc pc(t.path());
+    const QString camlar = QStringLiteral("SELECT CAMUZUNLUK FROM CEPHE WHERE ID = 1");
+    p->dm->IBTr.CommitRetaining(); // the drawing's results of "Seç"
+    const QString once = committed(t.path(), camlar);
+    QVERIFY(!once.isEmpty());
+    pc.run(QStringLiteral("UPDATE CEPHE SET UZUNLUK = 3000 WHERE ID = 1"));
+    w->RzBitBtn15Click();
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(p->dm->T_Cephe->recordCount(), 2);
+    QVERIFY(p->dm->T_Cephe->locate(QStringLiteral("ID"), 1));
+    QCOMPARE(p->dm->T_Cephe->asString(QStringLiteral("UZUNLUK")), QStringLiteral("3000"));
+    p->dm->IBTr.CommitRetaining();
+    QCOMPARE(committed(t.path(), QStringLiteral("SELECT UZUNLUK FROM CEPHE WHERE ID = 1")),
+             QStringLiteral("3000"));
+    const QString sonra = committed(t.path(), camlar);
+    QVERIFY(!sonra.isEmpty());
+    QVERIFY2(sonra != once, qPrintable(sonra)); // wider panels for the longer facade
 }
 
 void TestTwoPcs::customerPageShowsOtherPcsCards_data() {
