@@ -667,27 +667,50 @@ void TFormMain::ShowPage(int page) {
     const bool back = page == 0 && m_pages->currentIndex() != 0;
     m_pages->setCurrentIndex(page);
     if (back)
-        DigerBilgisayarlardanYenile();
+        DigerBilgisayarlardanYenile(false);
 }
 
 void TFormMain::changeEvent(QEvent *event) {
     QMainWindow::changeEvent(event);
     // Once the activation has been handled (a dialog that just closed is gone).
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shownOnce)
-        QTimer::singleShot(0, this, [this] { DigerBilgisayarlardanYenile(); });
+        QTimer::singleShot(0, this, [this] { DigerBilgisayarlardanYenile(true); });
 }
 
-void TFormMain::DigerBilgisayarlardanYenile() {
+void TFormMain::DigerBilgisayarlardanYenile(bool pencereEtkin) {
     // Not while a dialog or message box is open or the facade form changes a facade (a
     // recalculation would end its change mode).
     if (!DM || !DM->IsOpen() || QApplication::activeModalWidget())
         return;
+    // Becoming active again is no action of the user: a failure (a server that does not
+    // answer) goes into the caption, as a message box would make the window active again and
+    // fail again; the user's next action meets it with its message.
+    auto yenile = [this, pencereEtkin](const std::function<void()> &is) {
+        if (!pencereEtkin)
+            return Messages::guarded(this, [&] {
+                DM->EnsureConnected();
+                is();
+            });
+        try {
+            DM->EnsureConnected();
+            is();
+            if (!m_yenilemeBasligi.isNull()) {
+                setWindowTitle(m_yenilemeBasligi); // the caption from before the failure
+                m_yenilemeBasligi = QString();
+            }
+            return true;
+        } catch (const Error &e) {
+            if (m_yenilemeBasligi.isNull())
+                m_yenilemeBasligi = windowTitle();
+            setWindowTitle(e.text());
+            return false;
+        }
+    };
     if (CurrentPage() == 0 && CariSayfasi) {
-        guarded([this] { CariSayfasi->Yenile(); });
+        yenile([this] { CariSayfasi->Yenile(); });
     } else if (CurrentPage() == 1 && !SiparisDuzelt) {
         bool degisti = false;
-        guarded([&] { degisti = DM->Refresh({DM->T_Cephe}); });
-        if (degisti)
+        if (yenile([&] { degisti = DM->Refresh({DM->T_Cephe}); }) && degisti)
             BalkonHesapla(false, false);
     }
 }

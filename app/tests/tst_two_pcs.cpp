@@ -86,6 +86,7 @@ private slots:
     void changeOfFacadeOtherPcTouched();
     void lostConnectionKeepsTypedFacade();
     void recalculationAfterOtherPcsChange();
+    void activationWhileUnreachable();
     void customerPageShowsOtherPcsCards_data();
     void customerPageShowsOtherPcsCards();
 };
@@ -221,6 +222,37 @@ void TestTwoPcs::recalculationAfterOtherPcsChange() {
     const QString sonra = committed(t.path(), camlar);
     QVERIFY(!sonra.isEmpty());
     QVERIFY2(sonra != once, qPrintable(sonra)); // wider panels for the longer facade
+}
+
+void TestTwoPcs::activationWhileUnreachable() {
+    // Becoming active again while the database cannot be reached asks nothing of the user (a
+    // message box would make the window active again, and so on): the caption says it, and
+    // the next activation with the database back reads the lists and restores the caption.
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon();
+    TFormMain *w = p->mainWindow.get();
+    w->ShowPage(0);
+    const QString caption = w->windowTitle();
+    {
+        OtherPc pc(t.path());
+        const QString mine =
+            p->dm->ExecSQL(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+        pc.run(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ") + mine);
+        pc.run(QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (70, 'Yeni')"));
+        pc.db.commit();
+    }
+    const QString away = t.path() + QStringLiteral(".away");
+    QVERIFY(QFile::rename(t.path(), away));
+    w->DigerBilgisayarlardanYenile(true);
+    QCOMPARE(answers.count(), 0);
+    QVERIFY(w->windowTitle() != caption);
+    QVERIFY(QFile::rename(away, t.path()));
+    w->DigerBilgisayarlardanYenile(true);
+    QCOMPARE(answers.count(), 0);
+    QCOMPARE(w->windowTitle(), caption);
+    QCOMPARE(p->dm->T_Cari->recordCount(), 3);
+    QCOMPARE(p->dm->T_Cari->asInt(QStringLiteral("ID")), 1); // still the customer chosen
 }
 
 void TestTwoPcs::customerPageShowsOtherPcsCards_data() {
