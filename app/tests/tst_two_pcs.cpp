@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "app/Startup.h"
 #include "design/ui/CepheFormu.h"
+#include "records/CustomerPage.h"
 #include "store/DMod.h"
 #include "store/Schema.h"
 #include "tests/support/MessageAnswers.h"
@@ -87,6 +88,7 @@ private slots:
     void lostConnectionKeepsTypedFacade();
     void recalculationAfterOtherPcsChange();
     void activationWhileUnreachable();
+    void deleteOfCardOtherPcChanged();
     void customerPageShowsOtherPcsCards_data();
     void customerPageShowsOtherPcsCards();
 };
@@ -253,6 +255,30 @@ void TestTwoPcs::activationWhileUnreachable() {
     QCOMPARE(w->windowTitle(), caption);
     QCOMPARE(p->dm->T_Cari->recordCount(), 3);
     QCOMPARE(p->dm->T_Cari->asInt(QStringLiteral("ID")), 1); // still the customer chosen
+}
+
+void TestTwoPcs::deleteOfCardOtherPcChanged() {
+    // The other PC corrects Akın's card after this PC listed it: deleting the card here
+    // deletes nothing (neither the card nor its balcony and facades) and says why.
+    TempDb t(true);
+    MessageAnswers answers;
+    auto p = openBalkon();
+    TFormMain *w = p->mainWindow.get();
+    w->ShowPage(0);
+    QVERIFY(p->dm->T_Cari->locate(QStringLiteral("ID"), 1));
+    OtherPc pc(t.path());
+    pc.run(QStringLiteral("UPDATE CARI SET UNVAN = 'Akın Yapı' WHERE ID = 1"));
+    answers.queue(true); // "Emin misiniz?"
+    w->CariSayfasi->Sil1Click();
+    QCOMPARE(answers.count(), 2);
+    QVERIFY2(answers.last().contains(QStringLiteral("Bu kayıt başka bir bilgisayarda "
+                                                    "değiştirildi.")),
+             qPrintable(answers.last()));
+    QCOMPARE(committed(t.path(), QStringLiteral("SELECT (SELECT COUNT(*) FROM CARI) || ':' || "
+                                                "(SELECT COUNT(*) FROM BALKON) || ':' || (SELECT "
+                                                "COUNT(*) FROM CEPHE) FROM RDB$DATABASE")),
+             QStringLiteral("2:1:2"));
+    QCOMPARE(p->dm->T_Cari->asString(QStringLiteral("UNVAN")), QStringLiteral("Akın Yapı"));
 }
 
 void TestTwoPcs::customerPageShowsOtherPcsCards_data() {
