@@ -17,6 +17,7 @@
 #include "drawing/RAL.h"
 #include "drawing/db/CizimDM.h"
 #include "drawing/ui/UsttenGorunumForm.h"
+#include "production/glass/db/CamSiparisiDM.h"
 #include "records/BalkonEkle.h"
 #include "records/CariEkle.h"
 #include "records/CustomerPage.h"
@@ -38,8 +39,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -297,6 +300,11 @@ QWidget *TFormMain::buildBalconyPage() {
     rl->addWidget(button(QStringLiteral("RzBitBtn4"), QStringLiteral("Siparişi Yazdır"), false));
     rl->addWidget(
         button(QStringLiteral("RzBitBtn10"), QStringLiteral("Cam Ölçüleri Yazdır"), false));
+    auto *camSiparisi =
+        button(QStringLiteral("BtnCamSiparisi"), QStringLiteral("Cam Siparişi Dışa Aktar"), true);
+    connect(camSiparisi, &QPushButton::clicked, this,
+            [this] { guarded([this] { CamSiparisiDisaAktar(); }); });
+    rl->addWidget(camSiparisi);
     rl->addWidget(button(QStringLiteral("RzBitBtn29"), QStringLiteral("Maaliyet Hesapla"), false));
     auto *ustten = button(QStringLiteral("RzBitBtn37"), QStringLiteral("Üstten Görünüm"), true);
     connect(ustten, &QPushButton::clicked, this,
@@ -878,6 +886,42 @@ void TFormMain::RzBitBtn24Click() {
 }
 
 // --- end of report buttons -----------------------------------------------------------------
+
+// --- glass order files --------------------------------------------------------------------------
+
+void TFormMain::CamSiparisiDisaAktar() {
+    if (!DM || !DM->T_Balkon->isActive() || DM->T_Balkon->isEmpty())
+        throw Error(QStringLiteral("Açık bir balkon yok; önce bir balkon seçin."));
+    const QString oneri =
+        QStringLiteral("CamSiparisi_%1.csv").arg(DM->T_Balkon->asInt(store::col::balkon::ID));
+    const QString csv =
+        CamSiparisiDosyasiSor
+            ? CamSiparisiDosyasiSor()
+            : QFileDialog::getSaveFileName(this, QStringLiteral("Cam Siparişi Dışa Aktar"), oneri,
+                                           QStringLiteral("CSV dosyası (*.csv)"));
+    if (csv.isEmpty())
+        return;
+    const QString decimal = QLocale().decimalPoint();
+    const QString klasor = QFileInfo(csv).absolutePath();
+    const production::CamSiparisiSonucu r =
+        production::camSiparisiYaz(*DM, csv, klasor, decimal.isEmpty() ? QChar(u'.') : decimal[0]);
+    QString metin = QStringLiteral("Cam siparişi yazıldı:\n%1\n(%2 satır, %3 cam)")
+                        .arg(QDir::toNativeSeparators(r.Csv))
+                        .arg(r.SatirSayisi)
+                        .arg(r.CamAdedi);
+    if (r.DxfDosyalari.isEmpty()) {
+        metin += QStringLiteral("\n\nDelikli cam yok; DXF dosyası yazılmadı.");
+    } else {
+        metin += QStringLiteral("\n\nDelikli camların %1 DXF dosyası %2 klasörüne yazıldı:")
+                     .arg(r.DxfDosyalari.size())
+                     .arg(QDir::toNativeSeparators(klasor));
+        for (const QString &d : r.DxfDosyalari)
+            metin += QStringLiteral("\n") + QFileInfo(d).fileName();
+    }
+    Messages::information(this, metin);
+}
+
+// --- end of glass order files -------------------------------------------------------------------
 
 void TFormMain::GetFitilBilgileri() {
     if (!DM)

@@ -199,6 +199,18 @@ private:
     std::vector<std::unique_ptr<reports::DataSet>> m_raporTablolari; // T_Cari, T_Balkon, ...
     // --- end of report buttons ---------------------------------------------------------------
 
+    // --- glass order files ------------------------------------------------------------------
+public slots:
+    // "Cam Siparişi Dışa Aktar" (BtnCamSiparisi on "Rapor"): asks for the CSV file, writes it
+    // and, into the CSV's folder, one DXF per holed pane, then says what was written. A failure
+    // is a message naming the file; no half-written file is left.
+    void CamSiparisiDisaAktar();
+
+public:
+    // Asked for the CSV file name ("" cancels); tests answer it.
+    std::function<QString()> CamSiparisiDosyasiSor;
+    // --- end of glass order files -----------------------------------------------------------
+
     // --- reports: printing and the report designers ----------------------------------------
 public slots:
     void RzBitBtn4Click();  // "Siparişi Yazdır": the order sheet of every system, previewed

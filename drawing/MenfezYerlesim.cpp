@@ -119,7 +119,26 @@ MenfezYeri menfezYerlestir(const MenfezGirdisi &girdi, const design::CepheRow &c
     return menfezYeriBul(*uzaklik - pay.BasPayi, girdi.Yon, camlar, pay.B);
 }
 
+DelikOlcusu delikOlcusu(const MenfezRow &menfez, int camGenisligi, int camBosluk) {
+    DelikOlcusu o;
+    o.Soldan = menfez.YON == int(MenfezYonu::Soldan);
+    // A centred hole (0 from the left) is half the pane from either edge.
+    o.YanMesafe = o.Soldan && menfez.SOLMESAFE == 0 ? camGenisligi / 2.0 : menfez.SOLMESAFE;
+    // From the top edge of the glass, not of the facade.
+    o.UstMesafe = menfez.USTMESAFE - camBosluk / 2;
+    o.Cap = menfez.CAP;
+    return o;
+}
+
+DelikMerkezi delikMerkezi(const MenfezRow &menfez, int camGenisligi, int camYuksekligi,
+                          int camBosluk) {
+    const DelikOlcusu o = delikOlcusu(menfez, camGenisligi, camBosluk);
+    return {o.Soldan ? o.YanMesafe : camGenisligi - o.YanMesafe,
+            double(camYuksekligi) - o.UstMesafe};
+}
+
 QImage DelikResmi(const MenfezRow &menfez, int camGenisligi, int camBosluk) {
+    const DelikOlcusu o = delikOlcusu(menfez, camGenisligi, camBosluk);
     Canvas c(DelikResmiGenislik, DelikResmiYukseklik);
     c.setPenColor(Qt::black);
     c.setBrushColor(Qt::white);
@@ -127,22 +146,14 @@ QImage DelikResmi(const MenfezRow &menfez, int camGenisligi, int camBosluk) {
     c.rectangle(5, 5, 95, 145);
     c.ellipse(30, 20, 70, 60);
     // Dimension lines from the measuring side to the centre, then up to the top.
-    const bool soldan = menfez.YON == int(MenfezYonu::Soldan);
-    c.moveTo(soldan ? 20 : 80, 40);
+    c.moveTo(o.Soldan ? 20 : 80, 40);
     c.lineTo(50, 40);
     c.lineTo(50, 10);
-    // Side distance: a centred hole (0 from the left) is half the pane from either edge.
-    if (soldan) {
-        const QString yan =
-            menfez.SOLMESAFE == 0 ? intText(camGenisligi / 2) : intText(menfez.SOLMESAFE);
-        c.textOut(10, 30, yan);
-    } else {
-        const QString yan = intText(menfez.SOLMESAFE);
-        c.textOut(90 - c.textWidth(yan), 30, yan);
-    }
-    // Top distance from the top edge of the glass, not of the facade.
-    c.textOut(55, 10, intText(menfez.USTMESAFE - camBosluk / 2));
-    c.textOut(10, 60, QStringLiteral("R: ") + intText(menfez.CAP));
+    // Whole millimetres: the half of a centred hole on an odd pane is cut off.
+    const QString yan = intText(static_cast<long long>(o.YanMesafe));
+    c.textOut(o.Soldan ? 10 : 90 - c.textWidth(yan), 30, yan);
+    c.textOut(55, 10, intText(o.UstMesafe));
+    c.textOut(10, 60, QStringLiteral("R: ") + intText(o.Cap));
     return c.image();
 }
 

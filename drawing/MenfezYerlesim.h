@@ -83,6 +83,30 @@ MenfezYeri menfezYerlestir(const MenfezGirdisi &girdi, const design::CepheRow &c
                            const design::SeriRow &seri,
                            const std::vector<design::KapakRow> &kapaklar);
 
+// Where a hole sits on its pane, as the hole picture prints it and the glass order files
+// (CSV, DXF) use it: one source for both.
+struct DelikOlcusu {
+    bool Soldan = true;   // measured from the left edge (YON 1); any other YON: the right edge
+    double YanMesafe = 0; // centre from that edge, mm; a centred hole (YON 1, SOLMESAFE 0) is
+                          // half the pane, which may be a half millimetre
+    int UstMesafe = 0;    // centre below the top edge of the glass: USTMESAFE - CAMBOSLUK div 2
+    int Cap = 0;          // diameter, mm
+};
+
+// The hole `menfez` on a pane `camGenisligi` mm wide in a series whose CAMBOSLUK is `camBosluk`.
+DelikOlcusu delikOlcusu(const MenfezRow &menfez, int camGenisligi, int camBosluk);
+
+// A hole's centre in mm from the pane's lower left corner (x to the right, y up).
+struct DelikMerkezi {
+    double X = 0;
+    double Y = 0;
+};
+
+// x = SOLMESAFE from the left (W / 2 when SOLMESAFE is 0) for YON 1, W - SOLMESAFE otherwise;
+// y = H - (USTMESAFE - CAMBOSLUK div 2), for a pane W x H mm.
+DelikMerkezi delikMerkezi(const MenfezRow &menfez, int camGenisligi, int camYuksekligi,
+                          int camBosluk);
+
 // Size of the hole picture in pixels.
 inline constexpr int DelikResmiGenislik = 100;
 inline constexpr int DelikResmiYukseklik = 150;
@@ -90,7 +114,8 @@ inline constexpr int DelikResmiYukseklik = 150;
 // The picture of a hole for a pane `camGenisligi` mm wide, in a series whose CAMBOSLUK is
 // `camBosluk`: the pane, the hole, the dimension lines, the side distance (half the pane for a
 // centred hole), the distance from the top edge of the glass and the diameter ("R: ...").
-// 100 x 150 pixels, drawn in the canvas's default font.
+// 100 x 150 pixels, drawn in the canvas's default font. The numbers are delikOlcusu's, in
+// whole millimetres (a half is cut off).
 QImage DelikResmi(const MenfezRow &menfez, int camGenisligi, int camBosluk);
 
 } // namespace vc::drawing

@@ -11,6 +11,8 @@
 #include "drawing/db/CizimDM.h"
 #include "drawing/db/MenfezDM.h"
 #include "drawing/db/UsttenDM.h"
+#include "production/cut/db/KesimDM.h"
+#include "production/glass/db/CamSiparisiDM.h"
 #include "reports/cost/MaliyetSablonu.h"
 #include "reports/cost/db/MaliyetDM.h"
 #include "reports/engine/PdfExport.h"
@@ -68,8 +70,12 @@ int usage() {
              "  verdalcam-cli report order --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out DOSYA]\n"
              "  verdalcam-cli report cost --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
+             " [--data-out DOSYA]\n"
+             "  verdalcam-cli cutplan --db DOSYA --balcony ID [--json ÇIKTI]\n"
              "  verdalcam-cli report glass --db DOSYA --balcony ID [--pdf ÇIKTI] [--xlsx ÇIKTI]"
              " [--data-out VERI.json]\n"
+             "  verdalcam-cli export glass --db DOSYA --balcony ID --csv ÇIKTI"
+             " [--dxf-dir KLASÖR]\n"
              "  verdalcam-cli sync pull|publish --db DOSYA --host H --port P --user U"
              " --password W [--database D]\n"
              "  verdalcam-cli update --dir KLASÖR [--host H] [--port P] [--user U]"
@@ -264,6 +270,70 @@ int reportCost(const QStringList &arguments) {
     return 0;
 }
 
+// --- cutplan ------------------------------------------------------------------------------------
+// The bar-cut plan of a balcony: its material list's pieces read as "Maaliyet Hesapla" reads
+// them, planned with the default saw settings. One line per profile: name, bars, lower bound,
+// the material list's bars, unfit pieces; --json writes the whole plan.
+int cutPlan(const QStringList &arguments) {
+    const Args a =
+        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("json")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    if (db.isEmpty() || balcony.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, balcony);
+        vc::production::kesimPlaniCalistir(*opened, vc::production::KesimAyarlari{},
+                                           a.options.value(QStringLiteral("json")),
+                                           decimalSeparator(), out());
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
+// --- export glass -----------------------------------------------------------------------------
+// "Cam Siparişi Dışa Aktar" without windows: the glass order CSV of the balcony and, with
+// --dxf-dir, one DXF per holed pane. Prints what was written.
+int exportGlass(const QStringList &arguments) {
+    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
+                                     QStringLiteral("csv"), QStringLiteral("dxf-dir")});
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    const QString db = a.options.value(QStringLiteral("db"));
+    const QString balcony = a.options.value(QStringLiteral("balcony"));
+    const QString csv = a.options.value(QStringLiteral("csv"));
+    if (db.isEmpty() || balcony.isEmpty() || csv.isEmpty())
+        return usageError(QStringLiteral("--db DOSYA, --balcony ID ve --csv ÇIKTI gerekli"));
+    const std::unique_ptr<TDM> opened = openDatabase(db);
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, balcony);
+        const vc::production::CamSiparisiSonucu r = vc::production::camSiparisiYaz(
+            *opened, csv, a.options.value(QStringLiteral("dxf-dir")), decimalSeparator());
+        out() << r.Csv << ": " << r.SatirSayisi << " satır, " << r.CamAdedi << " cam\n";
+        for (const QString &dxf : r.DxfDosyalari)
+            out() << dxf << "\n";
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
 // --- report order|glass|cost: what the report buttons run, headless ---------------------------
 
 struct SheetOutput {
@@ -374,6 +444,11 @@ int main(int argc, char *argv[]) {
     if (arguments.size() >= 3 && arguments[1] == QLatin1String("report") &&
         arguments[2] == QLatin1String("cost"))
         return reportCost(arguments.mid(1));
+    if (arguments.value(1) == QLatin1String("cutplan"))
+        return cutPlan(arguments);
+    if (arguments.value(1) == QLatin1String("export") &&
+        arguments.value(2) == QLatin1String("glass"))
+        return exportGlass(arguments.mid(1));
     if (arguments.value(1) == QLatin1String("report") && isSheet(arguments.value(2))) {
         const int code = runSheet(arguments.mid(1));
         out().flush();

@@ -48,6 +48,8 @@ private slots:
     void refusals();
     void pictureTexts_data();
     void pictureTexts();
+    void holeCentre_data();
+    void holeCentre();
 };
 
 void TstMenfez::placement_data() {
@@ -234,6 +236,66 @@ void TstMenfez::pictureTexts() {
     for (int y = 11; y <= 40; ++y)
         QCOMPARE(img.pixel(50, y), kBlack);
     QVERIFY(img.pixel(50, 10) != kBlack);
+}
+
+void TstMenfez::holeCentre_data() {
+    QTest::addColumn<int>("yon");
+    QTest::addColumn<int>("solMesafe");
+    QTest::addColumn<int>("genislik");
+    QTest::addColumn<int>("yukseklik");
+    QTest::addColumn<int>("ustMesafe");
+    QTest::addColumn<int>("camBosluk");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("yan"); // the side distance the picture prints
+    // y = H - (USTMESAFE - CAMBOSLUK div 2): 2450 - (300 - 22) with CAMBOSLUK 45.
+    QTest::newRow("from the left")
+        << 1 << 180 << 800 << 2450 << 300 << 45 << 180.0 << 2172.0 << "180";
+    QTest::newRow("from the right")
+        << 2 << 180 << 800 << 2450 << 300 << 45 << 620.0 << 2172.0 << "180";
+    QTest::newRow("centred") << 1 << 0 << 900 << 2000 << 300 << 50 << 450.0 << 1725.0 << "450";
+    // The middle of an odd pane is a half millimetre; the picture prints the whole part.
+    QTest::newRow("centred, odd pane")
+        << 1 << 0 << 901 << 2000 << 300 << 47 << 450.5 << 1723.0 << "450";
+    // 0 from the right is the right edge, not the middle.
+    QTest::newRow("right edge") << 2 << 0 << 900 << 2000 << 300 << 0 << 900.0 << 1700.0 << "0";
+    // A YON that is neither 1 nor 2 is measured from the right, as the picture draws it.
+    QTest::newRow("no side stored")
+        << 0 << 100 << 900 << 2000 << 300 << 0 << 800.0 << 1700.0 << "100";
+}
+
+void TstMenfez::holeCentre() {
+    QFETCH(int, yon);
+    QFETCH(int, solMesafe);
+    QFETCH(int, genislik);
+    QFETCH(int, yukseklik);
+    QFETCH(int, ustMesafe);
+    QFETCH(int, camBosluk);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, yan);
+    MenfezRow m;
+    m.YON = yon;
+    m.SOLMESAFE = solMesafe;
+    m.USTMESAFE = ustMesafe;
+    m.CAP = 80;
+    const DelikMerkezi c = delikMerkezi(m, genislik, yukseklik, camBosluk);
+    QCOMPARE(c.X, x);
+    QCOMPARE(c.Y, y);
+
+    // The picture prints the same numbers: the side distance at its side, the distance from
+    // the glass's top edge (H - y) above the centre.
+    const QImage img = DelikResmi(m, genislik, camBosluk);
+    Canvas ref(100, 150);
+    const QString ust = QString::number(yukseklik - y);
+    const int yanX = yon == 1 ? 10 : 90 - ref.textWidth(yan);
+    ref.textOut(yanX, 30, yan);
+    ref.textOut(55, 10, ust);
+    const QImage refImg = ref.image();
+    for (const auto &[text, x0, y0] : {std::tuple{yan, yanX, 30}, std::tuple{ust, 55, 10}})
+        for (int py = y0; py < y0 + ref.textHeight(text); ++py)
+            for (int px = x0; px < x0 + ref.textWidth(text); ++px)
+                QCOMPARE(img.pixel(px, py), refImg.pixel(px, py));
 }
 
 QTEST_MAIN(TstMenfez)

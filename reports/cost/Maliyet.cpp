@@ -77,38 +77,106 @@ Birim birimi(int tur) {
     }
 }
 
+MalzemeParcalari malzemeParcalari(int tur, const MaliyetGirdisi &girdi,
+                                  const SeriAnahtarlari &anahtar) {
+    MalzemeParcalari out;
+    // `adet` pieces of `uzunluk`; the first names panel `ilkKanat` and each next one the panel
+    // after it (0: no panel). A term with no pieces to stand for it goes to the correction.
+    const auto ekle = [&out](long long adet, long long uzunluk, int cepheId, int ilkKanat = 0) {
+        if (adet <= 0 || uzunluk <= 0 || uzunluk > std::numeric_limits<int>::max() ||
+            adet > EnCokParca) {
+            out.duzeltme += adet * uzunluk;
+            return;
+        }
+        for (long long k = 0; k < adet; ++k)
+            out.parcalar.push_back({int(uzunluk), cepheId, ilkKanat > 0 ? ilkKanat + int(k) : 0});
+    };
+    if (birimi(tur) != Birim::Boy)
+        return out;
+    const auto &cepheler = girdi.cepheler;
+    long long derz = 0; // joints over every facade: the sum of n - 1
+    for (const MaliyetCephesi &c : cepheler) {
+        const long long L = c.UZUNLUK, H = c.YUKSEKLIK;
+        const long long n = (long long)c.SOLKANATSAYISI + c.SAGKANATSAYISI;
+        derz += n - 1;
+        switch (tur) {
+        case 1:
+            // The frame: L + 2H, or all round 2(L + H) with a threshold.
+            ekle(anahtar.esikli ? 2 : 1, L, c.ID);
+            ekle(2, H, c.ID);
+            break;
+        case 2:
+            ekle(1, L, c.ID);
+            break;
+        case 5:
+        case 11:
+            ekle(2, L, c.ID);
+            break;
+        case 6:
+            ekle(n - 1, H, c.ID, 1);
+            break;
+        case 15:
+            if (c.ACISI >= 1)
+                ekle(1, H, c.ID);
+            break;
+        case 16:
+            // Seal allowance taken from the last facade's height, for each joint of this facade.
+            if (!cepheler.empty())
+                ekle(n - 1, (long long)cepheler.back().YUKSEKLIK - girdi.fitilPayi, c.ID, 1);
+            break;
+        default:
+            break;
+        }
+    }
+    // Closing rules: the last facade's height, the seal allowance, the opening panels.
+    const long long Hs = cepheler.empty() ? 0 : cepheler.back().YUKSEKLIK;
+    const int sonId = cepheler.empty() ? 0 : cepheler.back().ID;
+    const long long F = girdi.fitilPayi, K = girdi.acilirKanat;
+    switch (tur) {
+    case 3:
+    case 12:
+        ekle(2, Hs, sonId);
+        break;
+    case 13:
+        ekle(K * 2, Hs - F, 0);
+        break;
+    case 14:
+        ekle(derz - K, Hs - F, 0);
+        break;
+    default:
+        break;
+    }
+    return out;
+}
+
 int malzemeToplami(int tur, const MaliyetGirdisi &girdi, const SeriAnahtarlari &anahtar,
                    QString *kutuAdi, QString *cekmeKolMetni) {
     static const char *const kutular[] = {"2 Lİ KUTU", "3 LÜ KUTU", "4 LÜ KUTU", "5 Lİ KUTU"};
     const auto &cepheler = girdi.cepheler;
     long long toplam = 0;
+    if (birimi(tur) == Birim::Boy) {
+        // Bar items: the sum of the pieces the saw cuts (and the terms no piece stands for).
+        const MalzemeParcalari p = malzemeParcalari(tur, girdi, anahtar);
+        toplam = p.duzeltme;
+        for (const MalzemeParcasi &x : p.parcalar)
+            toplam += x.uzunluk;
+        if (tur == 1 && kutuAdi)
+            for (const MaliyetCephesi &c : cepheler) {
+                const int buyuk = std::max(c.SOLKANATSAYISI, c.SAGKANATSAYISI);
+                if (buyuk >= 2 && buyuk <= 5)
+                    *kutuAdi = u(kutular[buyuk - 2]);
+            }
+        return int(std::clamp<long long>(toplam, 0, std::numeric_limits<int>::max()));
+    }
     for (size_t i = 0; i < cepheler.size(); ++i) {
         const MaliyetCephesi &c = cepheler[i];
-        const long long L = c.UZUNLUK, H = c.YUKSEKLIK;
         const int s = c.SOLKANATSAYISI, r = c.SAGKANATSAYISI, n = s + r;
         const bool sonCephe = i + 1 == cepheler.size();
         switch (tur) {
-        case 1: {
-            toplam += anahtar.esikli ? 2 * (L + H) : L + 2 * H;
-            const int buyuk = std::max(s, r);
-            if (kutuAdi && buyuk >= 2 && buyuk <= 5)
-                *kutuAdi = u(kutular[buyuk - 2]);
-            break;
-        }
-        case 2:
-            toplam += L;
-            break;
         case 4:
             toplam = (s > 0 ? 1 : 0) + (r > 0 ? 1 : 0);
             if (cekmeKolMetni)
                 *cekmeKolMetni = QString::number(toplam) + u(" BOY");
-            break;
-        case 5:
-        case 11:
-            toplam += 2 * L;
-            break;
-        case 6:
-            toplam += (n - 1) * H;
             break;
         case 7:
             toplam += 2 * n;
@@ -118,14 +186,6 @@ int malzemeToplami(int tur, const MaliyetGirdisi &girdi, const SeriAnahtarlari &
             break;
         case 9:
             toplam += 2 * (n - 1);
-            break;
-        case 14:
-        case 16:
-            toplam += n - 1;
-            break;
-        case 15:
-            if (c.ACISI >= 1)
-                toplam += H;
             break;
         case 17:
             toplam += 4 * (n - 1);
@@ -150,26 +210,12 @@ int malzemeToplami(int tur, const MaliyetGirdisi &girdi, const SeriAnahtarlari &
             break;
         }
     }
-    // Closing rules: the last facade's height, the seal allowance, the opening panels.
-    const long long Hs = cepheler.empty() ? 0 : cepheler.back().YUKSEKLIK;
-    const long long F = girdi.fitilPayi, K = girdi.acilirKanat;
+    // Closing rules: the opening panels.
+    const long long K = girdi.acilirKanat;
     switch (tur) {
-    case 3:
-    case 12:
-        toplam += 2 * Hs;
-        break;
     case 10:
     case 18:
         toplam = 4;
-        break;
-    case 13:
-        toplam = (Hs - F) * (K * 2);
-        break;
-    case 14:
-        toplam = (Hs - F) * (toplam - K);
-        break;
-    case 16:
-        toplam = toplam * (Hs - F);
         break;
     case 22:
         toplam = K * 2;

@@ -27,6 +27,7 @@ struct MaliyetCephesi {
     int SOLKANATSAYISI = 0; // s
     int SAGKANATSAYISI = 0; // r
     int ACISI = 0;          // A
+    int ID = 0;             // the facade's ID, named by the pieces of the cut plan
 };
 
 struct MaliyetGirdisi {
@@ -69,11 +70,37 @@ std::vector<MalzemeKalemi> malzemeKalemleri(const SeriAnahtarlari &anahtar);
 Birim birimi(int tur);
 
 // The sum of item kind `tur` over the facades, closing rule applied, before it is turned into
-// bars. For kind 1 `kutuAdi` (when given) takes the box name "2 Lİ KUTU" ... "5 Lİ KUTU" of the
-// last facade whose larger side has 2 to 5 panels; for kind 4 `cekmeKolMetni` takes the text
-// "N BOY" of the last facade. A sum below zero (more opening panels than joints) counts as 0.
+// bars; for a bar item, the total of its pieces. For kind 1 `kutuAdi` (when given) takes the box
+// name "2 Lİ KUTU" ... "5 Lİ KUTU" of the last facade whose larger side has 2 to 5 panels; for kind
+// 4 `cekmeKolMetni` takes the text "N BOY" of the last facade. A sum below zero (more opening
+// panels than joints) counts as 0.
 int malzemeToplami(int tur, const MaliyetGirdisi &girdi, const SeriAnahtarlari &anahtar,
                    QString *kutuAdi = nullptr, QString *cekmeKolMetni = nullptr);
+
+// One piece of a bar item: a term of its sum as the saw cuts it (L + 2H is the pieces L, H, H;
+// (n - 1) x H is n - 1 pieces of H). The facade's ID and the panel it belongs to, 0 when none; a
+// piece between two panels (a joint seal) names the panel before it.
+struct MalzemeParcasi {
+    int uzunluk = 0;
+    int cepheId = 0;
+    int kanat = 0;
+};
+
+struct MalzemeParcalari {
+    std::vector<MalzemeParcasi> parcalar;
+    // What the sum counts besides the pieces: the terms no piece can stand for, a facade
+    // without panels ((0 - 1) x H), a seal allowance above the height (Hs - F below 0), a term
+    // of more than EnCokParca pieces (a mistyped panel count). 0 for every balcony that can be
+    // built.
+    long long duzeltme = 0;
+};
+inline constexpr long long EnCokParca = 1000;
+
+// The pieces of bar item kind `tur` (those counted in Birim::Boy), one per term of its sum, in
+// facade order; empty for the other kinds. Their lengths plus `duzeltme` are the sum
+// malzemeToplami gives before its clamp at 0.
+MalzemeParcalari malzemeParcalari(int tur, const MaliyetGirdisi &girdi,
+                                  const SeriAnahtarlari &anahtar);
 
 // Stock bar length in mm: 6000 for the seals (kinds 6, 13 to 16) with insulated glass,
 // otherwise 6500.

@@ -66,6 +66,10 @@ CamRaporuVerisi camRaporuHazirla(const CamRaporuGirdisi &girdi) {
     MemTable &cam = v.T_Cam;
     double alan = 0;
     const std::vector<drawing::MenfezRow> menfezYok;
+    // A row just posted is the current one: its details go in at the same place.
+    auto satirEkle = [&v, &cam](CamSatiri satir) {
+        v.Satirlar.insert(v.Satirlar.begin() + (cam.recNo() - 1), std::move(satir));
+    };
     int cepheNo = 0;
     for (const design::CepheRow &cephe : girdi.Cepheler) {
         ++cepheNo;
@@ -102,6 +106,7 @@ CamRaporuVerisi camRaporuHazirla(const CamRaporuGirdisi &girdi) {
             const int genislik = int(*w - kol);
             alan += (yukseklik / 1000.0) * (genislik / 1000.0);
 
+            const CamKanadi kanat{cephe.ID, cepheNo, i + 1, cephe.CAMCINSI, cephe.CAMRENGI};
             const auto menfez =
                 std::find_if(menfezler.begin(), menfezler.end(),
                              [i](const drawing::MenfezRow &m) { return m.KANATID == i + 1; });
@@ -115,10 +120,15 @@ CamRaporuVerisi camRaporuHazirla(const CamRaporuGirdisi &girdi) {
                 cam.setValue(DELIK,
                              bmpAkisi(drawing::DelikResmi(*menfez, genislik, seri->CAMBOSLUK)));
                 cam.post();
+                CamSatiri satir{genislik, yukseklik, cephe.CAMCINSI, {kanat}, std::nullopt};
+                satir.Delik = CamDeligi{
+                    *menfez, drawing::delikMerkezi(*menfez, genislik, yukseklik, seri->CAMBOSLUK)};
+                satirEkle(std::move(satir));
             } else if (cam.locate({GENISLIK, YUKSEKLIK, DELIKVAR}, {genislik, yukseklik, 0})) {
                 cam.edit();
                 cam.setValue(ADET, cam.value(ADET).toInt() + 1);
                 cam.post();
+                v.Satirlar[size_t(cam.recNo() - 1)].Kanatlar.push_back(kanat);
             } else {
                 cam.insert();
                 cam.setValue(GENISLIK, genislik);
@@ -127,6 +137,7 @@ CamRaporuVerisi camRaporuHazirla(const CamRaporuGirdisi &girdi) {
                 cam.setValue(CINSI, cephe.CAMCINSI);
                 cam.setValue(DELIKVAR, 0);
                 cam.post();
+                satirEkle(CamSatiri{genislik, yukseklik, cephe.CAMCINSI, {kanat}, std::nullopt});
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace vc::reports {
@@ -31,10 +32,38 @@ struct CamRaporuGirdisi {
     QChar OndalikAyirac = u',';                            // the user's decimal separator
 };
 
+// One pane counted in a row of the glass list: where it goes and what glass it is.
+struct CamKanadi {
+    int CepheID = 0;  // CEPHE.ID
+    int CepheNo = 0;  // position of the facade among the balcony's facade rows, 1..n
+    int KanatNo = 0;  // panel number within the facade, 1..N
+    QString CamCinsi; // CAMCINSI of the facade
+    QString CamRengi; // CAMRENGI of the facade
+};
+
+// The hole of a holed pane: its row and where its centre sits on the pane.
+struct CamDeligi {
+    drawing::MenfezRow Menfez;
+    drawing::DelikMerkezi Merkez; // mm from the pane's lower left corner
+};
+
+// What a row of "T_Cam" stands for, beyond the fields it prints.
+struct CamSatiri {
+    int Genislik = 0;                // GENISLIK: the glass width less the arm allowance
+    int Yukseklik = 0;               // YUKSEKLIK
+    QString Cinsi;                   // CINSI: the glass type of the first pane counted
+    std::vector<CamKanadi> Kanatlar; // every pane of the row (ADET of them), in the order met
+    std::optional<CamDeligi> Delik;  // the holed pane's hole (DELIKVAR 1)
+
+    int adet() const { return int(Kanatlar.size()); }
+};
+
 // The prepared glass list.
 struct CamRaporuVerisi {
     // Fields GENISLIK, YUKSEKLIK, ADET, CINSI, DELIKVAR, DELIK (a BMP stream); no index.
     MemTable T_Cam;
+    // Row i stands for row i + 1 of T_Cam in its reading order (first() .. eof()).
+    std::vector<CamSatiri> Satirlar;
     double CamAlani = 0; // m², with the widths less the arm allowances
     // Variables as plain values that print as typed: "Unvani", "Aciklama", "CamM2".
     QList<QPair<QString, QString>> Degiskenler;
@@ -50,7 +79,9 @@ MemTable bosCamTablosu();
 // CAMBOSLUK. A pane whose panel i + 1 has a hole is a new row (ADET 1, DELIKVAR 1, the hole's
 // picture); a plain pane counts up the plain row of the same width and height whatever its glass
 // type, or is a new row with the facade's CAMCINSI. New rows go in at the current position (before
-// the current row) and become current, as does a row that was counted up.
+// the current row) and become current, as does a row that was counted up. Satirlar follows every
+// insertion and count, so it holds, row for row, which panes each row counts and the hole's
+// centre from the same placement as the picture (drawing::delikMerkezi).
 //
 // A CAMUZUNLUK line that is not a whole number, or a facade whose series is gone, throws
 // vc::Error naming the facade by its position in the balcony; nothing is returned then.

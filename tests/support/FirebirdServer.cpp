@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -181,6 +182,8 @@ bool FirebirdServer::launch() {
     env.remove(QStringLiteral("ISC_USER"));
     env.remove(QStringLiteral("ISC_PASSWORD"));
     m_proc->setProcessEnvironment(env);
+    // A test that crashes or is killed takes its server with it.
+    m_proc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_proc->start(m_server, {});
     if (!m_proc->waitForStarted(10000)) {
         m_error = QStringLiteral("%1 did not start: %2").arg(m_server, m_proc->errorString());
@@ -225,8 +228,10 @@ void FirebirdServer::exportLogin() const {
 void FirebirdServer::stop() {
     if (!m_proc || m_proc->state() == QProcess::NotRunning)
         return;
+    // The server does not always end on SIGTERM while it has attachments; what is left after
+    // a short wait is killed (clients see the same broken connection either way).
     ::kill(pid_t(m_proc->processId()), SIGTERM);
-    if (!m_proc->waitForFinished(20000)) {
+    if (!m_proc->waitForFinished(3000)) {
         m_proc->kill();
         m_proc->waitForFinished(10000);
     }

@@ -43,8 +43,8 @@ public:
     // Sets ISC_USER and ISC_PASSWORD in this process (as a user's shell would).
     void exportLogin() const;
 
-    // Ends the server: stop() as a shutdown does (SIGTERM, waits), kill() at once (SIGKILL), as
-    // a crash or a pulled cable would. Attachments of clients break either way.
+    // Ends the server: stop() as a shutdown does (SIGTERM, then SIGKILL after 3 s), kill() at once
+    // (SIGKILL), as a crash or a pulled cable would. Attachments of clients break either way.
     void stop();
     void kill();
     // Starts it again on the same port; false with error() when it does not answer.

@@ -22,7 +22,8 @@ namespace col = store::col;
 MaliyetGirdisi maliyetGirdisiOku(store::TDM &dm, int acilirKanat) {
     MaliyetGirdisi g;
     for (const design::CepheRow &c : design::cepheleriOku(*dm.T_Cephe))
-        g.cepheler.push_back({c.UZUNLUK, c.YUKSEKLIK, c.SOLKANATSAYISI, c.SAGKANATSAYISI, c.ACISI});
+        g.cepheler.push_back(
+            {c.UZUNLUK, c.YUKSEKLIK, c.SOLKANATSAYISI, c.SAGKANATSAYISI, c.ACISI, c.ID});
     if (!dm.T_Cephe->isEmpty()) {
         const int seri = design::cepheOku(*dm.T_Cephe).BALKONSISTEMI;
         g.seriAdi = dm.ExecSQL(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4")

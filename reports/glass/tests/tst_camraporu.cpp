@@ -136,6 +136,56 @@ private slots:
         QCOMPARE(rows(v), (QStringList{"700x2450*1 Füme", "600x2450*1 Füme", "800x2450*2 Füme"}));
     }
 
+    void rowDetailsFollowTheRows() {
+        // Facade 1: 800, 700 (arm 20 makes it 680), 800; facade 2 (glass "Şeffaf", colour
+        // "BRONZ"): 800, a holed 800 from the right, 680, 600. Rows go in before the current
+        // one, so the details must follow the insertions, not the order met.
+        CamRaporuGirdisi g = girdi({cephe(1, {"800", "700", "800"}, "Füme", 2500, {"", "20"}),
+                                    cephe(2, {"800", "800", "680", "600"}, "Şeffaf", 2600)});
+        g.Cepheler[0].CAMRENGI = "FÜME";
+        g.Cepheler[1].CAMRENGI = "BRONZ";
+        drawing::MenfezRow m = menfez(2, 2);
+        m.YON = 2;
+        m.SOLMESAFE = 150;
+        m.CAP = 90;
+        g.Menfezler[2] = {m};
+        const CamRaporuVerisi v = camRaporuHazirla(g);
+        QCOMPARE(rows(v),
+                 (QStringList{"680x2450*1 Füme", "600x2550*1 Şeffaf", "680x2550*1 Şeffaf",
+                              "800x2550*1 Şeffaf D", "800x2550*1 Şeffaf", "800x2450*2 Füme"}));
+        QCOMPARE(v.Satirlar.size(), size_t(v.T_Cam.recordCount()));
+        MemTable t = v.T_Cam;
+        int r = 0;
+        for (t.first(); !t.eof(); t.next(), ++r) {
+            const CamSatiri &s = v.Satirlar[size_t(r)];
+            QCOMPARE(s.Genislik, t.value("GENISLIK").toInt());
+            QCOMPARE(s.Yukseklik, t.value("YUKSEKLIK").toInt());
+            QCOMPARE(s.adet(), t.value("ADET").toInt());
+            QCOMPARE(s.Cinsi, t.value("CINSI").toString());
+            QCOMPARE(s.Delik.has_value(), t.value("DELIKVAR").toInt() == 1);
+        }
+        // Which panes each row counts: facade position / panel, with the facade's glass.
+        auto kanatlar = [](const CamSatiri &s) {
+            QStringList out;
+            for (const CamKanadi &k : s.Kanatlar)
+                out << QStringLiteral("%1/%2 %3 %4 #%5")
+                           .arg(k.CepheNo)
+                           .arg(k.KanatNo)
+                           .arg(k.CamCinsi, k.CamRengi)
+                           .arg(k.CepheID);
+            return out.join(u',');
+        };
+        QCOMPARE(kanatlar(v.Satirlar[0]), QStringLiteral("1/2 Füme FÜME #1"));
+        QCOMPARE(kanatlar(v.Satirlar[3]), QStringLiteral("2/2 Şeffaf BRONZ #2"));
+        QCOMPARE(kanatlar(v.Satirlar[5]), QStringLiteral("1/1 Füme FÜME #1,1/3 Füme FÜME #1"));
+        // The hole's centre: 150 from the right edge of 800, 300 - 50 div 2 below the top of
+        // 2550.
+        const CamDeligi &d = *v.Satirlar[3].Delik;
+        QCOMPARE(d.Menfez.CAP, 90);
+        QCOMPARE(d.Merkez.X, 650.0);
+        QCOMPARE(d.Merkez.Y, 2275.0);
+    }
+
     void widthsAndArea_data() {
         QTest::addColumn<QStringList>("camlar");
         QTest::addColumn<QStringList>("kollar");
