@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -167,7 +168,12 @@ QPushButton *TFormMain::button(const QString &name, const QString &caption, bool
 }
 
 void TFormMain::guarded(const std::function<void()> &action) {
-    Messages::guarded(this, action);
+    Messages::guarded(this, [&] {
+        // After a lost connection the next action connects again first.
+        if (DM)
+            DM->EnsureConnected();
+        action();
+    });
 }
 
 // --- page 0: customer cards ------------------------------------------------------------------
@@ -639,7 +645,15 @@ void TFormMain::Image2MouseDown(Qt::MouseButton Button, Qt::MouseButtons Buttons
             Deitir1Click();
         return;
     }
-    design::kanatAraciYaz(*DM, p.Cephe, p.Kanat, SabitX);
+    try {
+        design::kanatAraciYaz(*DM, p.Cephe, p.Kanat, SabitX);
+    } catch (const Error &e) {
+        // Another PC changed or deleted the facade: it was re-read; the picture shows it
+        // before the message does.
+        if (e.kind() == ErrorKind::Conflict)
+            BalkonHesapla(false, false);
+        throw;
+    }
     BalkonHesapla(true, false);
     DM->IBTr.CommitRetaining();
 }
@@ -688,7 +702,55 @@ int TFormMain::CurrentPage() const {
 }
 
 void TFormMain::ShowPage(int page) {
+    const bool back = page == 0 && m_pages->currentIndex() != 0;
     m_pages->setCurrentIndex(page);
+    if (back)
+        DigerBilgisayarlardanYenile(false);
+}
+
+void TFormMain::changeEvent(QEvent *event) {
+    QMainWindow::changeEvent(event);
+    // Once the activation has been handled (a dialog that just closed is gone).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_shownOnce)
+        QTimer::singleShot(0, this, [this] { DigerBilgisayarlardanYenile(true); });
+}
+
+void TFormMain::DigerBilgisayarlardanYenile(bool pencereEtkin) {
+    // Not while a dialog or message box is open or the facade form changes a facade (a
+    // recalculation would end its change mode).
+    if (!DM || !DM->IsOpen() || QApplication::activeModalWidget())
+        return;
+    // Becoming active again is no action of the user: a failure (a server that does not
+    // answer) goes into the caption, as a message box would make the window active again and
+    // fail again; the user's next action meets it with its message.
+    auto yenile = [this, pencereEtkin](const std::function<void()> &is) {
+        if (!pencereEtkin)
+            return Messages::guarded(this, [&] {
+                DM->EnsureConnected();
+                is();
+            });
+        try {
+            DM->EnsureConnected();
+            is();
+            if (!m_yenilemeBasligi.isNull()) {
+                setWindowTitle(m_yenilemeBasligi); // the caption from before the failure
+                m_yenilemeBasligi = QString();
+            }
+            return true;
+        } catch (const Error &e) {
+            if (m_yenilemeBasligi.isNull())
+                m_yenilemeBasligi = windowTitle();
+            setWindowTitle(e.text());
+            return false;
+        }
+    };
+    if (CurrentPage() == 0 && CariSayfasi) {
+        yenile([this] { CariSayfasi->Yenile(); });
+    } else if (CurrentPage() == 1 && !SiparisDuzelt) {
+        bool degisti = false;
+        if (yenile([&] { degisti = DM->Refresh({DM->T_Cephe}); }) && degisti)
+            BalkonHesapla(false, false);
+    }
 }
 
 int TFormMain::CurrentLeftPage() const {
@@ -764,9 +826,17 @@ void TFormMain::BalkonHesapla(bool Sifirla, bool Rapor) {
     if (!DM)
         return;
     const QString decimal = QLocale().decimalPoint();
+    const QChar ayirac = decimal.isEmpty() ? QChar(u'.') : decimal[0];
     try {
-        design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla,
-                                decimal.isEmpty() ? QChar(u'.') : decimal[0]);
+        try {
+            design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla, ayirac);
+        } catch (const Error &e) {
+            // Another PC changed a facade meanwhile: the facades were re-read, and the
+            // calculation runs once more on what is stored now.
+            if (e.kind() != ErrorKind::Conflict)
+                throw;
+            design::BalkonHesaplaDM(*DM, CurrentSistemNo(), Sifirla, ayirac);
+        }
     } catch (const Error &e) {
         Messages::error(this, e);
         return;

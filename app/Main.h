@@ -299,8 +299,18 @@ private:
     bool m_merkezCekiliyor = false;
     // --- end of central catalogue -------------------------------------------------------------
 
+public:
+    // --- several PCs on one database ---------------------------------------------------------
+    // Re-reads what the page shown lists (customers and balconies, or the open balcony's
+    // facades) so that rows other PCs added, changed or deleted show, keeping the current rows,
+    // the search text and the facade form's change mode. Runs when the customer page is shown
+    // again and when the window becomes active again (pencereEtkin: a failure then goes into
+    // the caption instead of a message box).
+    void DigerBilgisayarlardanYenile(bool pencereEtkin = false);
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Opens the panel editor "Kanat Düzelt" modally for a panel of the map.
@@ -323,6 +333,7 @@ private:
     QStackedWidget *m_leftPages = nullptr;
     QButtonGroup *m_tools = nullptr;
     bool m_shownOnce = false;
+    QString m_yenilemeBasligi; // the caption a failed re-read on activation replaced
     std::vector<std::unique_ptr<QDialog>> m_dialogs; // in creation order
 };
 

@@ -13,10 +13,24 @@
 
 namespace vc {
 
+// What kind of failure an error is, for the callers that act on it beyond showing it.
+enum class ErrorKind {
+    General,
+    // The row being written was changed or deleted by another user after it was read. The
+    // store has re-read it; nothing of the write was stored.
+    Conflict,
+    // Another user's unfinished transaction is writing the row right now; nothing was stored
+    // and trying again in a moment may succeed.
+    Busy,
+    // The connection to the database (server) is gone; the next action reconnects.
+    ConnectionLost,
+};
+
 class Error : public std::exception {
 public:
-    explicit Error(QString text, QString detail = {})
-        : m_text(std::move(text)), m_detail(std::move(detail)), m_what(message().toUtf8()) {}
+    explicit Error(QString text, QString detail = {}, ErrorKind kind = ErrorKind::General)
+        : m_text(std::move(text)), m_detail(std::move(detail)), m_kind(kind),
+          m_what(message().toUtf8()) {}
 
     // What the user reads.
     const QString &text() const { return m_text; }
@@ -28,10 +42,12 @@ public:
                                                         : m_text + QStringLiteral("\n") + m_detail;
     }
     const char *what() const noexcept override { return m_what.constData(); }
+    ErrorKind kind() const { return m_kind; }
 
 private:
     QString m_text;
     QString m_detail;
+    ErrorKind m_kind = ErrorKind::General;
     QByteArray m_what;
 };
 

@@ -220,7 +220,8 @@ Error HesapHatasi(const QString &metin, const QString &detay) {
 }
 
 Error HesapHatasi(const Error &e) {
-    return HesapHatasi(e.text(), e.detail());
+    const Error h = HesapHatasi(e.text(), e.detail());
+    return Error(h.text(), h.detail(), e.kind()); // a conflict or a lost connection stays one
 }
 
 double KapakAciPayi(int a, double t) {

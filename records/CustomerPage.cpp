@@ -185,6 +185,11 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
             m_arama->invalidate();
             m_aramaYukle->start();
         });
+        // A new connection: the copy is read again through it.
+        connect(DM, &store::TDM::Reconnected, this, [this] {
+            m_arama->invalidate();
+            m_aramaYukle->start();
+        });
         // The first reading waits until the program has shown itself and settled.
         QTimer::singleShot(1500, m_aramaYukle, [this] {
             if (!m_arama->ready())
@@ -213,7 +218,28 @@ CustomerPage::CustomerPage(const CustomerPageWidgets &widgets, const DesignPageH
 }
 
 bool CustomerPage::guarded(const std::function<void()> &action) {
-    return Messages::guarded(m_owner, action);
+    return Messages::guarded(m_owner, [&] {
+        // After a lost connection the next action connects again first.
+        if (DM)
+            DM->EnsureConnected();
+        action();
+    });
+}
+
+void CustomerPage::Yenile() {
+    if (!DM || !DM->IsOpen())
+        return;
+    DM->EnsureConnected();
+    // The search text is asked of the database itself: the cards in memory do not know what
+    // other PCs added. New cards come first in the list, so when the list changed the copy in
+    // memory is read again.
+    QVariantList params;
+    const QString condition = AramaKosulu(w.cxTextEdit11->text(), &params, nullptr);
+    DM->T_Cari->setFilter(condition, params);
+    if (DM->Refresh({DM->T_Cari, DM->T_Balkon}) && m_arama) {
+        m_arama->invalidate();
+        m_aramaYukle->start();
+    }
 }
 
 void CustomerPage::syncGrid(QTableView *grid, store::GridModel *model, store::Table *table) {

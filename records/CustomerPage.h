@@ -80,6 +80,10 @@ public:
     // Shows a dialog modally (exec by default).
     std::function<int(QDialog *)> showModal;
 
+    // Re-reads the customer list (with the search text typed) and the balcony list, so that
+    // cards and balconies other PCs added, changed or deleted show; the current rows stay.
+    void Yenile();
+
     // The edit-mode resets of the data module's after-scroll handlers.
     void CariMoved();   // T_Cari opened or moved
     void BalkonMoved(); // T_Balkon moved

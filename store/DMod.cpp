@@ -3,9 +3,37 @@
 #include "store/Address.h"
 #include "store/Schema.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace vc::store {
 
 TDM *DM = nullptr;
+
+namespace {
+
+// Keeps the windows' edit-mode hooks of a data module quiet while it lives: tables read again
+// in place do not end an edit mode.
+class QuietHooks {
+public:
+    explicit QuietHooks(TDM &dm)
+        : m_dm(dm), m_cari(std::exchange(dm.OnCariMoved, nullptr)),
+          m_balkon(std::exchange(dm.OnBalkonMoved, nullptr)),
+          m_cephe(std::exchange(dm.OnCepheMoved, nullptr)) {}
+    ~QuietHooks() {
+        m_dm.OnCariMoved = m_cari;
+        m_dm.OnBalkonMoved = m_balkon;
+        m_dm.OnCepheMoved = m_cephe;
+    }
+    QuietHooks(const QuietHooks &) = delete;
+    QuietHooks &operator=(const QuietHooks &) = delete;
+
+private:
+    TDM &m_dm;
+    std::function<void()> m_cari, m_balkon, m_cephe;
+};
+
+} // namespace
 
 QStringList TDM::ContaliDefault() {
     return {
@@ -58,6 +86,11 @@ TDM::TDM(const QString &path, QObject *parent) : QObject(parent), IBTr(m_db) {
     T_SeriList->setTableName(QStringLiteral("SERI"));
     T_SeriList->setOrderBy(QStringLiteral("T.BASLIK"));
     T_SeriList->setMasterLink(T_SeriBaslikList, QStringLiteral("BASLIK"), QStringLiteral("BASLIK"));
+
+    // Customers, balconies, facades and vent holes are what the PCs of an office edit at the
+    // same time: a write never overwrites another PC's committed change unseen.
+    for (Table *t : {T_Cari, T_Balkon, T_Cephe, T_Menfez})
+        t->setVersionChecked(true);
 
     auto ds = [this](Table *t, const QString &name) { return new DataSource(t, name, this); };
     DS_Cari = ds(T_Cari, QStringLiteral("DS_Cari"));
@@ -141,12 +174,20 @@ TDM::~TDM() {
     // Cursors first, then the transaction ends with a commit and the connection closes.
     m_ds.reset();
     m_q.reset();
-    for (Table *t : findChildren<Table *>()) {
-        if (t->isEditing())
-            t->cancel();
-        t->close();
+    // Details before their masters: a master closing makes its open details read again.
+    const auto tables = findChildren<Table *>();
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
+        try {
+            if ((*it)->isEditing())
+                (*it)->cancel();
+            (*it)->close();
+        } catch (const vc::Error &e) {
+            qWarning("closing %s failed: %s", qPrintable((*it)->objectName()), e.what());
+        }
     }
     try {
+        if (m_db.connectionLost())
+            m_db.dropConnection();
         if (m_db.inTransaction())
             m_db.commit();
         m_db.detach();
@@ -156,6 +197,104 @@ TDM::~TDM() {
     }
     if (DM == this)
         DM = nullptr;
+}
+
+void TDM::EnsureConnected() {
+    // A connection that broke since the last action is found before the action meets it.
+    m_db.checkConnection();
+    if (!m_db.connectionLost())
+        return;
+    if (!m_reconnectPending) {
+        // Where the user was: the current rows by key, and which tables were open. Kept until
+        // a reconnect succeeds, however many attempts it takes.
+        m_reopen.clear();
+        m_positions.clear();
+        for (Table *t : {T_Cari, T_Balkon, T_Cephe, T_Seri, T_Kapak})
+            if (t->isActive() && t->recNo() > 0 && t->hasField(QStringLiteral("ID")))
+                m_positions.emplace_back(t, t->value(QStringLiteral("ID")));
+        for (Table *t : findChildren<Table *>())
+            if (t->isActive())
+                m_reopen.push_back(t);
+        m_reconnectPending = true;
+    }
+    // The cursors of the lost attachment are dead: every table closes before it goes.
+    m_ds.reset();
+    m_q.reset();
+    // The windows' edit modes stay as they were while the tables close and open again.
+    const QuietHooks quiet(*this);
+    // Details before their masters: a master closing makes its open details read again.
+    const auto tables = findChildren<Table *>();
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it) {
+        if ((*it)->isEditing())
+            (*it)->cancel();
+        (*it)->close();
+    }
+    try {
+        m_db.reconnect();
+    } catch (const vc::Error &e) {
+        for (Table *t : findChildren<Table *>())
+            t->setInactiveReason(e.message());
+        throw;
+    }
+    for (Table *t : findChildren<Table *>())
+        t->setInactiveReason(QString());
+    m_reconnectPending = false;
+    // Masters before their details (the order of the creation sequence).
+    for (Table *t : {T_Ayar, T_Cari, T_Balkon, T_Cephe, T_Seri, T_Versiyon, T_Kapak, T_Menfez,
+                     T_SeriBaslikList, T_SeriList, T_Seri2, T_Kapak2})
+        if (std::find(m_reopen.begin(), m_reopen.end(), t) != m_reopen.end() && !t->isActive())
+            t->open();
+    for (const auto &[t, id] : m_positions)
+        if (t->isActive())
+            t->locate(QStringLiteral("ID"), id);
+    m_reopen.clear();
+    m_positions.clear();
+    emit Reconnected();
+}
+
+bool TDM::Refresh(std::initializer_list<Table *> tables) {
+    requireOpen();
+    auto currentId = [](Table *t) {
+        return t->isActive() && t->recNo() > 0 && t->hasField(QStringLiteral("ID"))
+                   ? t->value(QStringLiteral("ID"))
+                   : QVariant();
+    };
+    const QVariant cari = currentId(T_Cari), balkon = currentId(T_Balkon),
+                   cephe = currentId(T_Cephe);
+    bool changed = false;
+    {
+        const QuietHooks quiet(*this);
+        for (Table *t : tables)
+            if (t->isActive() && !t->isEditing())
+                changed = t->refresh() || changed;
+    }
+    auto moved = [&](Table *t, const QVariant &before, const std::function<void()> &hook) {
+        if (hook && currentId(t) != before)
+            hook();
+    };
+    moved(T_Cari, cari, OnCariMoved);
+    moved(T_Balkon, balkon, OnBalkonMoved);
+    moved(T_Cephe, cephe, OnCepheMoved);
+    return changed;
+}
+
+void TDM::AllOrNothing(const std::function<void()> &writes, std::initializer_list<Table *> reread) {
+    requireOpen();
+    Savepoint unit(m_db);
+    try {
+        writes();
+        unit.release();
+    } catch (...) {
+        for (Table *t : reread)
+            if (t->isEditing())
+                t->cancel();
+        unit.rollback();
+        if (!m_db.connectionLost())
+            for (Table *t : reread)
+                if (t->isActive())
+                    t->refresh();
+        throw;
+    }
 }
 
 void TDM::requireOpen() const {

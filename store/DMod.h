@@ -9,6 +9,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vc::store {
 
@@ -39,6 +40,25 @@ public:
     ~TDM() override;
 
     bool IsOpen() const { return m_openError.isEmpty(); }
+
+    // Every action of the windows calls this first. When the connection broke (server
+    // stopped, network down; found by an earlier failure or by asking the engine now) it
+    // attaches again and re-opens the tables on the rows that were current, keeping the
+    // windows' edit modes. Nothing happens while the connection is fine. Throws the lost
+    // connection's message when the database still cannot be reached (the next action tries
+    // again). What was not committed when the connection went is lost; committed rows stay.
+    void EnsureConnected();
+
+    // Re-reads the tables (give masters before their details) so that they show what other
+    // users added, changed or deleted, keeping each current row where it still exists. Tables
+    // being edited are left alone. The edit-mode hooks (OnCariMoved ...) run only for a table
+    // whose current row became another one. True when any table read something new.
+    bool Refresh(std::initializer_list<Table *> tables);
+
+    // Runs `writes` as one unit of work: when it throws, every write it made is undone (the
+    // writes pending before it stay), the tables in `reread` are read again so that they show
+    // what is stored, and the error is passed on. It must not commit.
+    void AllOrNothing(const std::function<void()> &writes, std::initializer_list<Table *> reread);
     QString OpenError() const { return m_openError; }
 
     // First column of the first row as text; "" when there is no row or the value is NULL.
@@ -64,6 +84,11 @@ public:
     // edit modes. Empty: nothing happens.
     std::function<void()> OnCariMoved, OnBalkonMoved, OnCepheMoved;
 
+signals:
+    // The tables were opened again on a new connection (EnsureConnected).
+    void Reconnected();
+
+public:
     // The six gasketed insulated-glass entries written into an empty AYAR.CONTALI.
     static QStringList ContaliDefault();
 
@@ -82,6 +107,10 @@ private:
     void T_KapakNewRecord();
 
     QString m_openError;
+    // A reconnect under way: the tables to open again and the rows to make current.
+    bool m_reconnectPending = false;
+    std::vector<Table *> m_reopen;
+    std::vector<std::pair<Table *, QVariant>> m_positions;
     std::unique_ptr<Statement> m_ds;
     std::unique_ptr<Statement> m_q;
 };

@@ -157,6 +157,16 @@ vc::Error damagedFile(const QString &path, const QString &engineText) {
                      engineText);
 }
 
+bool isLostConnection(const std::vector<intptr_t> &codes) {
+    return hasCode(codes, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                           isc_lost_db_connection, isc_att_shutdown, isc_shutdown, isc_shutinprog,
+                           isc_net_connect_err, isc_connect_reject});
+}
+
+bool isLockConflict(const std::vector<intptr_t> &codes) {
+    return hasCode(codes, {isc_lock_conflict, isc_update_conflict, isc_deadlock});
+}
+
 // What the user reads when a database on a server cannot be opened or made.
 vc::Error serverOpenFailure(const QString &address, const ServerAddress &server,
                             const std::vector<intptr_t> &codes, const QString &engine,
@@ -205,8 +215,13 @@ vc::Error serverOpenFailure(const QString &address, const ServerAddress &server,
 vc::Error openFailure(const QString &path, const IStatus *status, bool creating) {
     const QString engine = statusText(status);
     const std::vector<intptr_t> codes = errorCodes(status);
-    if (const std::optional<ServerAddress> server = serverAddress(path))
-        return serverOpenFailure(path, *server, codes, engine, creating);
+    if (const std::optional<ServerAddress> server = serverAddress(path)) {
+        const vc::Error e = serverOpenFailure(path, *server, codes, engine, creating);
+        // An unreachable server is what a lost connection meets when it tries again.
+        return isLostConnection(codes)
+                   ? vc::Error(e.text(), e.detail(), vc::ErrorKind::ConnectionLost)
+                   : e;
+    }
     if (hasCode(codes, {isc_lock_timeout}) ||
         engine.contains(QStringLiteral("already opened with engine instance")))
         return vc::Error(QStringLiteral("Veritabanı başka bir program tarafından kullanılıyor: %1\n"
@@ -227,17 +242,43 @@ vc::Error openFailure(const QString &path, const IStatus *status, bool creating)
     return vc::Error(engine);
 }
 
+vc::Error lostConnection(const QString &engineText) {
+    return vc::Error(
+        QStringLiteral("Veritabanı bağlantısı koptu: sunucu durmuş ya da ağ bağlantısı "
+                       "kesilmiş olabilir. Son işlem kaydedilmedi; daha önce "
+                       "kaydedilenler yerinde duruyor ve formdaki bilgiler "
+                       "silinmedi. Sunucu yeniden çalışınca işlemi tekrarlayın: "
+                       "program bir sonraki işlemde yeniden bağlanır."),
+        engineText, vc::ErrorKind::ConnectionLost);
+}
+
+vc::Error lockConflict(const QString &engineText) {
+    return vc::Error(
+        QStringLiteral("Bu kayıt şu anda başka bir bilgisayarda değiştiriliyor: oradaki "
+                       "kayıt işlemi henüz bitmedi. Değişikliğiniz kaydedilmedi; "
+                       "birkaç saniye sonra yeniden kaydedin."),
+        engineText, vc::ErrorKind::Busy);
+}
+
 // Runs client calls with one status; turns the client's exception into a vc::Error: the
-// engine's text, or for a damaged file (path: the database the call works on) what the user
-// can do about it with the engine's text as the detail.
-template <typename F> auto call(const QString &path, F &&f) {
+// engine's text, or for the cases a user can act on (a damaged file, a lost connection, a row
+// another user's transaction is writing) what the user can do, with the engine's text as the
+// detail. A lost connection is remembered by the database: the next action reconnects.
+template <typename F> auto call(Database &db, F &&f) {
     Status status;
     try {
         return f(status.get());
     } catch (const FbException &e) {
         const QString engine = statusText(e.getStatus());
-        if (!path.isEmpty() && isDamage(errorCodes(e.getStatus()), false))
-            throw damagedFile(path, engine);
+        const std::vector<intptr_t> codes = errorCodes(e.getStatus());
+        if (isLostConnection(codes)) {
+            db.markConnectionLost();
+            throw lostConnection(engine);
+        }
+        if (isLockConflict(codes))
+            throw lockConflict(engine);
+        if (!db.path().isEmpty() && isDamage(codes, false))
+            throw damagedFile(db.path(), engine);
         throw vc::Error(engine);
     }
 }
@@ -324,10 +365,58 @@ void Database::connect(const QString &path, const QString &user, const QString &
 
 void Database::attach(const QString &path, const QString &user, const QString &password) {
     connect(path, user, password, false);
+    m_user = user;
+    m_password = password;
+    m_lost = false;
 }
 
 void Database::create(const QString &path, const QString &user, const QString &password) {
     connect(path, user, password, true);
+    m_user = user;
+    m_password = password;
+    m_lost = false;
+}
+
+void Database::reconnect() {
+    if (m_path.isEmpty())
+        throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
+    dropConnection();
+    connect(m_path, m_user, m_password, false);
+    m_lost = false;
+    startTransaction();
+}
+
+void Database::checkConnection() {
+    if (!m_att || m_lost)
+        return;
+    try {
+        call(*this, [&](ThrowStatusWrapper *st) { m_att->ping(st); });
+    } catch (const vc::Error &e) {
+        if (e.kind() != vc::ErrorKind::ConnectionLost)
+            throw;
+    }
+}
+
+void Database::dropConnection() {
+    // The engine is asked to end what it still knows of; when the connection is gone those
+    // calls fail, and the client objects are let go all the same. What was not committed is
+    // lost either way (the engine rolls it back).
+    if (m_tra) {
+        try {
+            rollback();
+        } catch (const vc::Error &e) {
+            qWarning("rollback of a lost connection: %s", e.what());
+            m_tra.reset();
+        }
+    }
+    if (m_att) {
+        try {
+            detach();
+        } catch (const vc::Error &e) {
+            qWarning("detach of a lost connection: %s", e.what());
+            m_att.reset();
+        }
+    }
 }
 
 void Database::detach() {
@@ -337,7 +426,7 @@ void Database::detach() {
     if (!m_att)
         return;
     ClientRef<IAttachment> att = std::move(m_att);
-    call(m_path, [&](ThrowStatusWrapper *st) { att->detach(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { att->detach(st); });
     (void)att.release(); // detach released it
 }
 
@@ -347,7 +436,7 @@ void Database::drop() {
     if (!m_att)
         return;
     ClientRef<IAttachment> att = std::move(m_att);
-    call(QString(), [&](ThrowStatusWrapper *st) { att->dropDatabase(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { att->dropDatabase(st); });
     (void)att.release(); // dropping released it
 }
 
@@ -364,7 +453,7 @@ void Database::startTransaction() {
         return;
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                         isc_tpb_rec_version, isc_tpb_nowait};
-    m_tra.reset(call(m_path, [&](ThrowStatusWrapper *st) {
+    m_tra.reset(call(*this, [&](ThrowStatusWrapper *st) {
         return m_att->startTransaction(st, sizeof tpb, tpb);
     }));
 }
@@ -372,23 +461,23 @@ void Database::startTransaction() {
 void Database::commit() {
     if (!m_tra)
         return;
-    call(m_path, [&](ThrowStatusWrapper *st) { m_tra->commit(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { m_tra->commit(st); });
     (void)m_tra.release(); // commit released it
 }
 
 void Database::commitRetaining() {
-    call(m_path, [&](ThrowStatusWrapper *st) { transaction()->commitRetaining(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { transaction()->commitRetaining(st); });
 }
 
 void Database::rollback() {
     if (!m_tra)
         return;
-    call(m_path, [&](ThrowStatusWrapper *st) { m_tra->rollback(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { m_tra->rollback(st); });
     (void)m_tra.release(); // rollback released it
 }
 
 void Database::rollbackRetaining() {
-    call(m_path, [&](ThrowStatusWrapper *st) { transaction()->rollbackRetaining(st); });
+    call(*this, [&](ThrowStatusWrapper *st) { transaction()->rollbackRetaining(st); });
 }
 
 bool Database::execSchemaChange(const QString &sql) {
@@ -433,7 +522,7 @@ Statement::Statement(Database &db, const QString &sql) : m_db(db), m_sql(sql) {
     if (!db.attachment())
         throw vc::Error(QStringLiteral("Veritabanı bağlantısı yok."));
     const QByteArray text = sql.toUtf8();
-    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+    call(m_db, [&](ThrowStatusWrapper *st) {
         m_stmt.reset(db.attachment()->prepare(st, db.transaction(), text.size(), text.constData(),
                                               3, IStatement::PREPARE_PREFETCH_METADATA));
         const ClientRef<IMessageMetadata> in(m_stmt->getInputMetadata(st));
@@ -485,7 +574,7 @@ Statement::~Statement() {
     }
     try {
         if (m_stmt) {
-            call(m_db.m_path, [&](ThrowStatusWrapper *st) { m_stmt->free(st); });
+            call(m_db, [&](ThrowStatusWrapper *st) { m_stmt->free(st); });
             (void)m_stmt.release(); // free released it
         }
     } catch (const vc::Error &e) {
@@ -527,7 +616,7 @@ void Statement::prepareInput() {
         nulls[i] = s.isEmpty();
         texts[i] = s.toUtf8();
     }
-    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+    call(m_db, [&](ThrowStatusWrapper *st) {
         const ClientRef<IMetadataBuilder> b(
             master()->getMetadataBuilder(st, unsigned(m_paramCount)));
         for (int i = 0; i < m_paramCount; ++i) {
@@ -554,7 +643,7 @@ void Statement::prepareInput() {
 void Statement::execute() {
     close();
     prepareInput();
-    call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+    call(m_db, [&](ThrowStatusWrapper *st) {
         m_stmt->execute(st, m_db.transaction(), m_inMeta.get(),
                         m_paramCount ? m_inBuffer.data() : nullptr,
                         m_columns.empty() ? nullptr : m_outMeta.get(),
@@ -566,13 +655,13 @@ void Statement::execute() {
 
 qint64 Statement::affectedRows() {
     return qint64(
-        call(m_db.m_path, [&](ThrowStatusWrapper *st) { return m_stmt->getAffectedRecords(st); }));
+        call(m_db, [&](ThrowStatusWrapper *st) { return m_stmt->getAffectedRecords(st); }));
 }
 
 void Statement::open() {
     close();
     prepareInput();
-    m_cursor.reset(call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+    m_cursor.reset(call(m_db, [&](ThrowStatusWrapper *st) {
         return m_stmt->openCursor(st, m_db.transaction(), m_inMeta.get(),
                                   m_paramCount ? m_inBuffer.data() : nullptr, m_outMeta.get(), 0);
     }));
@@ -581,9 +670,8 @@ void Statement::open() {
 bool Statement::fetch() {
     if (!m_cursor)
         return false;
-    const int rc = call(m_db.m_path, [&](ThrowStatusWrapper *st) {
-        return m_cursor->fetchNext(st, m_outBuffer.data());
-    });
+    const int rc = call(
+        m_db, [&](ThrowStatusWrapper *st) { return m_cursor->fetchNext(st, m_outBuffer.data()); });
     if (rc != IStatus::RESULT_OK)
         return false;
     decodeRow();
@@ -594,7 +682,7 @@ void Statement::close() {
     if (!m_cursor)
         return;
     ClientRef<IResultSet> cursor = std::move(m_cursor);
-    call(m_db.m_path, [&](ThrowStatusWrapper *st) { cursor->close(st); });
+    call(m_db, [&](ThrowStatusWrapper *st) { cursor->close(st); });
     (void)cursor.release(); // close released it
 }
 
@@ -712,7 +800,7 @@ void Statement::decodeRow() {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
             QByteArray data;
-            call(m_db.m_path, [&](ThrowStatusWrapper *st) {
+            call(m_db, [&](ThrowStatusWrapper *st) {
                 ClientRef<IBlob> blob(
                     m_db.attachment()->openBlob(st, m_db.transaction(), &id, 0, nullptr));
                 char chunk[16384];
@@ -735,6 +823,41 @@ void Statement::decodeRow() {
             break;
         }
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Savepoint
+
+Savepoint::Savepoint(Database &db) : m_db(db) {
+    static int counter = 0;
+    m_name = QStringLiteral("VC_SP%1").arg(++counter);
+    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+}
+
+Savepoint::~Savepoint() {
+    try {
+        rollback();
+    } catch (const vc::Error &e) {
+        // A destructor cannot report; the writes are then undone with the transaction.
+        qWarning("rollback to savepoint failed: %s", e.what());
+    }
+}
+
+void Savepoint::rollback() {
+    if (m_done)
+        return;
+    m_done = true;
+    if (!m_db.inTransaction() || m_db.connectionLost())
+        return; // a lost connection takes the whole transaction back anyway
+    m_db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_name);
+    m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name + QStringLiteral(" ONLY"));
+}
+
+void Savepoint::release() {
+    if (m_done)
+        return;
+    m_db.exec(QStringLiteral("RELEASE SAVEPOINT ") + m_name + QStringLiteral(" ONLY"));
+    m_done = true;
 }
 
 } // namespace vc::store

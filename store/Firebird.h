@@ -140,6 +140,24 @@ public:
     // Deletes the attached database (its file, also on a server) and ends the attachment.
     void drop();
     bool isAttached() const { return m_att != nullptr; }
+    // The database given to the last attach or create (a file or a server address).
+    const QString &path() const { return m_path; }
+
+    // Whether a call failed because the connection is gone (server stopped, network down,
+    // attachment ended by the server). Such failures are thrown as ErrorKind::ConnectionLost.
+    bool connectionLost() const { return m_lost; }
+    void markConnectionLost() { m_lost = true; }
+    // Asks the engine whether the attachment still works (one round trip to a server); a
+    // connection found gone is marked lost, any other failure thrown.
+    void checkConnection();
+    // Lets go of the current attachment (whatever the engine still says) and attaches again
+    // to the same database with the same user, in a new transaction. Statements and cursors of
+    // the old attachment are dead afterwards: their owners prepare them again. Throws as
+    // attach does when the database still cannot be reached.
+    void reconnect();
+    // Ends the attachment and its transaction, passing over failures of a connection that is
+    // gone (they are logged); nothing of it is left afterwards.
+    void dropConnection();
 
     // The transaction: read committed, record version, no wait.
     void startTransaction();
@@ -163,9 +181,31 @@ private:
     void connect(const QString &path, const QString &user, const QString &password, bool create);
 
     QString m_path; // the file attached to, for the messages about it
+    QString m_user, m_password;
+    bool m_lost = false;
     ClientRef<Firebird::IAttachment> m_att;
     ClientRef<Firebird::ITransaction> m_tra;
     friend class Statement;
+};
+
+// Makes several writes in the transaction one unit: a savepoint is set when it is made; when
+// it goes without release() (an exception left the block) every write since is undone, and
+// the writes before it stay pending as they were. Units may nest.
+class Savepoint {
+public:
+    explicit Savepoint(Database &db);
+    ~Savepoint();
+    Savepoint(const Savepoint &) = delete;
+    Savepoint &operator=(const Savepoint &) = delete;
+    // The writes stay (pending until the transaction commits).
+    void release();
+    // The writes since the savepoint are undone now.
+    void rollback();
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_done = false;
 };
 
 } // namespace vc::store

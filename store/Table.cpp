@@ -73,8 +73,10 @@ QString Table::selectSql(bool byKey) const {
         return sql;
     }
     if (byKey)
-        return QStringLiteral("SELECT T.* FROM %1 T WHERE T.RDB$DB_KEY = ?").arg(m_table);
-    QString sql = QStringLiteral("SELECT T.RDB$DB_KEY, T.* FROM %1 T").arg(m_table);
+        return QStringLiteral("SELECT T.RDB$RECORD_VERSION, T.* FROM %1 T WHERE T.RDB$DB_KEY = ?")
+            .arg(m_table);
+    QString sql =
+        QStringLiteral("SELECT T.RDB$DB_KEY, T.RDB$RECORD_VERSION, T.* FROM %1 T").arg(m_table);
     QStringList where;
     if (m_master)
         where << QStringLiteral("T.%1 = ?").arg(m_detailField);
@@ -108,7 +110,7 @@ void Table::openCursor() {
     m_stmt->open();
     m_fetchedAll = false;
     const auto &cols = m_stmt->columns();
-    m_fields.assign(cols.begin() + (m_hasKey ? 1 : 0), cols.end());
+    m_fields.assign(cols.begin() + (m_hasKey ? 2 : 0), cols.end());
     m_fieldIndex.clear();
     for (int i = 0; i < int(m_fields.size()); ++i)
         m_fieldIndex.insert(m_fields[size_t(i)].name.toUpper(), i);
@@ -177,8 +179,18 @@ void Table::close() {
         d->masterScrolled();
 }
 
-void Table::refresh() {
+bool Table::refresh() {
     requireBrowse();
+    // What was held, to tell whether anything changed.
+    std::vector<std::pair<QByteArray, qint64>> before;
+    before.reserve(m_rows.size());
+    for (const Row &r : m_rows)
+        before.emplace_back(r.dbKey, r.version);
+    const bool allBefore = m_fetchedAll;
+    QVector<QVector<QVariant>> valuesBefore; // read-only queries have no versions to compare
+    if (!m_hasKey)
+        for (const Row &r : m_rows)
+            valuesBefore.append(r.values);
     QByteArray key;
     if (m_current >= 0 && m_hasKey)
         key = m_rows[size_t(m_current)].dbKey;
@@ -204,7 +216,15 @@ void Table::refresh() {
     m_eof = m_rows.empty();
     m_bof = m_current <= 0;
     endReset();
+    // Compare the rows held before with as many rows read now, and (when every row was held)
+    // whether one more follows.
+    fetchTo(int(before.size()));
+    bool changed = m_rows.size() < before.size() || (allBefore && m_rows.size() > before.size());
+    for (size_t i = 0; !changed && i < before.size(); ++i)
+        changed = m_rows[i].dbKey != before[i].first || m_rows[i].version != before[i].second ||
+                  (!m_hasKey && m_rows[i].values != valuesBefore[int(i)]);
     scrolled();
+    return changed;
 }
 
 void Table::beginReset() {
@@ -246,7 +266,7 @@ void Table::fetchMore(int count) {
     std::vector<Row> batch;
     batch.reserve(size_t(std::min(count, 4096)));
     const int n = int(m_fields.size());
-    const int offset = m_hasKey ? 1 : 0;
+    const int offset = m_hasKey ? 2 : 0;
     std::optional<vc::Error> failure;
     while (int(batch.size()) < count) {
         bool more = false;
@@ -264,8 +284,10 @@ void Table::fetchMore(int count) {
         r.values.resize(n);
         for (int i = 0; i < n; ++i)
             r.values[i] = m_stmt->value(i + offset);
-        if (m_hasKey)
+        if (m_hasKey) {
             r.dbKey = m_stmt->value(0).toByteArray();
+            r.version = m_stmt->value(1).toLongLong();
+        }
         batch.push_back(std::move(r));
     }
     if (!batch.empty()) {

@@ -46,8 +46,15 @@ public:
     // --- open / close ------------------------------------------------------------------------
     void open();
     void close();
-    // Re-reads the rows, keeping the current row where it still exists.
-    void refresh();
+    // Re-reads the rows, keeping the current row where it still exists. True when the rows
+    // read differ from the rows held before (a row added, removed or changed).
+    bool refresh();
+    // Rows written through this table are written only when nobody changed or deleted them
+    // since they were read: a post, updateRow or remove of a row another connection changed
+    // (and committed) meanwhile writes nothing, re-reads the table and throws
+    // ErrorKind::Conflict; a row another transaction is writing now throws ErrorKind::Busy and
+    // ends the edit. For tables that several users edit at once.
+    void setVersionChecked(bool on) { m_versionChecked = on; }
     // Text of the error every operation reports while the database could not be opened.
     void setInactiveReason(const QString &reason);
     bool isActive() const { return m_state != TableState::Inactive; }
@@ -137,6 +144,7 @@ private:
     struct Row {
         QVector<QVariant> values;
         QByteArray dbKey;
+        qint64 version = 0; // RDB$RECORD_VERSION when read
     };
 
     void requireActive() const;
@@ -149,6 +157,13 @@ private:
     void masterScrolled();
     QVariant masterValue() const;
     Row readRow(const QByteArray &dbKey);
+    // A write found the row changed or deleted by someone else: the edit is dropped, the rows
+    // re-read, the conflict thrown.
+    [[noreturn]] void conflict(const QByteArray &dbKey);
+    // Runs an UPDATE or DELETE of the row with this key; with version checks, a row changed
+    // or deleted meanwhile (no row written) or locked by another transaction is a conflict.
+    // Returns the first output column (the new record version when the statement returns it).
+    qint64 writeChecked(const QString &sql, const QVariantList &params, const QByteArray &key);
     Statement &cached(const QString &sql);
     QString selectSql(bool byKey) const;
     QVariant convert(const ColumnInfo &c, const QVariant &v) const;
@@ -169,7 +184,8 @@ private:
 
     std::unique_ptr<Statement> m_stmt;
     bool m_fetchedAll = true;
-    bool m_hasKey = false; // first selected column is RDB$DB_KEY
+    bool m_hasKey = false; // first selected columns are RDB$DB_KEY and RDB$RECORD_VERSION
+    bool m_versionChecked = false;
     std::vector<ColumnInfo> m_fields;
     QHash<QString, int> m_fieldIndex;
     std::vector<Row> m_rows;

@@ -259,11 +259,63 @@ Table::Row Table::readRow(const QByteArray &dbKey) {
     Row r;
     r.dbKey = dbKey;
     r.values.resize(int(m_fields.size()));
-    if (s.fetch())
+    if (s.fetch()) {
+        r.version = s.value(0).toLongLong();
         for (int i = 0; i < int(m_fields.size()); ++i)
-            r.values[i] = s.value(i);
+            r.values[i] = s.value(i + 1);
+    }
     s.close();
     return r;
+}
+
+void Table::conflict(const QByteArray &dbKey) {
+    // Whether the row is still there decides what the user is told.
+    bool exists = false;
+    {
+        Statement &s =
+            cached(QStringLiteral("SELECT 1 FROM %1 T WHERE T.RDB$DB_KEY = ?").arg(m_table));
+        s.bind(0, dbKey);
+        s.open();
+        exists = s.fetch();
+        s.close();
+    }
+    if (isEditing()) {
+        m_buffer.clear();
+        m_modified.clear();
+        setState(TableState::Browse);
+    }
+    refresh();
+    throw vc::Error(exists ? QStringLiteral("Bu kayıt başka bir bilgisayarda değiştirildi. "
+                                            "Değişikliğiniz kaydedilmedi; kaydın son hali yeniden "
+                                            "okundu. Kaydı denetleyip değişikliğinizi yeniden "
+                                            "girin.")
+                           : QStringLiteral("Bu kayıt başka bir bilgisayarda silindi. "
+                                            "Değişikliğiniz kaydedilmedi; liste yeniden okundu. "
+                                            "Gerekiyorsa kaydı yeniden ekleyin."),
+                    QStringLiteral("%1: the row was changed or deleted by another connection "
+                                   "after it was read")
+                        .arg(m_table),
+                    vc::ErrorKind::Conflict);
+}
+
+qint64 Table::writeChecked(const QString &sql, const QVariantList &params, const QByteArray &key) {
+    Statement &s = cached(sql);
+    s.bindAll(params);
+    try {
+        s.execute();
+    } catch (const vc::Error &e) {
+        // Another user is writing the row now: the edit is dropped (the rows held stay as
+        // read, so a retry after their commit meets their change and is refused in turn).
+        if (e.kind() == vc::ErrorKind::Busy && m_versionChecked && isEditing()) {
+            m_buffer.clear();
+            m_modified.clear();
+            setState(TableState::Browse);
+        }
+        throw;
+    }
+    if (m_versionChecked && s.affectedRows() == 0)
+        conflict(key);
+    return s.columns().empty() ? 0 : s.value(0).toLongLong();
 }
 
 void Table::post() {
@@ -307,12 +359,16 @@ void Table::post() {
             params << m_buffer[i];
         }
         if (!sets.isEmpty()) {
-            const QByteArray key = m_rows[size_t(m_current)].dbKey;
-            Statement &s = cached(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?")
-                                      .arg(m_table, sets.join(QStringLiteral(", "))));
+            const Row &held = m_rows[size_t(m_current)];
+            const QByteArray key = held.dbKey;
             params << key;
-            s.bindAll(params);
-            s.execute();
+            if (m_versionChecked)
+                params << held.version;
+            writeChecked(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?%3")
+                             .arg(m_table, sets.join(QStringLiteral(", ")),
+                                  m_versionChecked ? QStringLiteral(" AND RDB$RECORD_VERSION = ?")
+                                                   : QString()),
+                         params, key);
             m_rows[size_t(m_current)] = readRow(key);
             emit rowChanged(m_current);
         }
@@ -347,14 +403,20 @@ void Table::updateRow(int row, const QList<QPair<QString, QVariant>> &values) {
     if (sets.isEmpty())
         return;
     const QByteArray key = m_rows[size_t(row)].dbKey;
-    Statement &s = cached(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?")
-                              .arg(m_table, sets.join(QStringLiteral(", "))));
-    params << key;
-    s.bindAll(params);
-    s.execute();
+    QVariantList all = params;
+    all << key;
+    if (m_versionChecked)
+        all << m_rows[size_t(row)].version;
+    // The new record version comes back with the write, so the row is not read back.
+    const qint64 version = writeChecked(
+        QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?%3 RETURNING RDB$RECORD_VERSION")
+            .arg(m_table, sets.join(QStringLiteral(", ")),
+                 m_versionChecked ? QStringLiteral(" AND RDB$RECORD_VERSION = ?") : QString()),
+        all, key);
     // The values are already in the column's type: keep them without reading the row back.
     for (size_t k = 0; k < columns.size(); ++k)
         m_rows[size_t(row)].values[columns[k]] = params[int(k)];
+    m_rows[size_t(row)].version = version;
     emit rowChanged(row);
     emit dataModified();
 }
@@ -382,9 +444,14 @@ void Table::remove() {
     if (m_current < 0)
         throw vc::Error(QStringLiteral("Silinecek kayıt yok."));
     const int row = m_current;
-    Statement &s = cached(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?").arg(m_table));
-    s.bind(0, m_rows[size_t(row)].dbKey);
-    s.execute();
+    const QByteArray key = m_rows[size_t(row)].dbKey;
+    QVariantList params{key};
+    if (m_versionChecked)
+        params << m_rows[size_t(row)].version;
+    writeChecked(QStringLiteral("DELETE FROM %1 WHERE RDB$DB_KEY = ?%2")
+                     .arg(m_table, m_versionChecked ? QStringLiteral(" AND RDB$RECORD_VERSION = ?")
+                                                    : QString()),
+                 params, key);
     emit dataModified();
     {
         // A grid may try to move the cursor while it hears of the removal: the row removed

@@ -91,10 +91,13 @@ void cepheKaydet(store::TDM &dm, const CepheGirdisi &girdi, const CepheGorunumu 
     // Facades of the open balcony before the new one, or all of them when changing one: an even
     // number puts the panels on the left, an odd one on the right.
     const int n = cephe.recordCount();
-    if (duzelt)
+    if (duzelt) {
+        // The facade as another PC may have stored it meanwhile: a save over a change made
+        // there is refused by the store, never written over it unseen.
         cephe.edit();
-    else
+    } else {
         cephe.insert();
+    }
     satirYaz(cephe, [&] {
         cephe.setValue(cc::UZUNLUK, girdi.UZUNLUK);
         cephe.setValue(cc::YUKSEKLIK, girdi.YUKSEKLIK);
@@ -117,31 +120,46 @@ void cepheKaydet(store::TDM &dm, const CepheGirdisi &girdi, const CepheGorunumu 
 void cepheSil(store::TDM &dm) {
     if (dm.T_Cephe->isEmpty())
         throw Error(QStringLiteral("Silinecek kayıt yok."));
-    menfezleriSil(dm);
-    dm.T_Cephe->remove();
+    // The holes and the facade go together or not at all (a facade another PC changed
+    // meanwhile is not deleted).
+    dm.AllOrNothing(
+        [&] {
+            menfezleriSil(dm);
+            dm.T_Cephe->remove();
+        },
+        {dm.T_Cephe, dm.T_Menfez});
     dm.IBTr.CommitRetaining();
 }
 
 void cepheleriSil(store::TDM &dm) {
     Table &cephe = *dm.T_Cephe;
-    while (!cephe.isEmpty()) {
-        const int before = cephe.recordCount();
-        menfezleriSil(dm);
-        cephe.remove();
-        if (cephe.recordCount() >= before)
-            throw Error(QStringLiteral("Cephe kaydı silinemedi."));
-    }
+    dm.AllOrNothing(
+        [&] {
+            while (!cephe.isEmpty()) {
+                const int before = cephe.recordCount();
+                menfezleriSil(dm);
+                cephe.remove();
+                if (cephe.recordCount() >= before)
+                    throw Error(QStringLiteral("Cephe kaydı silinemedi."));
+            }
+        },
+        {dm.T_Cephe, dm.T_Menfez});
     dm.IBTr.CommitRetaining();
 }
 
 void gorunumuYaz(store::TDM &dm, const CepheGorunumu &gorunum) {
     Table &cephe = *dm.T_Cephe;
-    cephe.first();
-    while (!cephe.eof()) {
-        cephe.edit();
-        satirYaz(cephe, [&] { gorunumYaz(cephe, gorunum); });
-        cephe.next();
-    }
+    // Every facade of the balcony gets the choices, or none does.
+    dm.AllOrNothing(
+        [&] {
+            cephe.first();
+            while (!cephe.eof()) {
+                cephe.edit();
+                satirYaz(cephe, [&] { gorunumYaz(cephe, gorunum); });
+                cephe.next();
+            }
+        },
+        {dm.T_Cephe});
 }
 
 AracYazimi kanatAraciYaz(store::TDM &dm, int cepheId, int kanat, int sabitX) {

@@ -39,17 +39,20 @@ struct CepheGorunumu {
 // the current series, the typed values and the common choices; the panel lists are emptied
 // (they are recomputed) and the arms start unused. The panels go on the left for an even count
 // of facades before it, on the right otherwise. A value that does not convert throws and
-// leaves nothing behind. Commits. T_Cephe is re-read (its first facade current).
+// leaves nothing behind. Commits. T_Cephe is re-read (its first facade current). Changing a
+// facade that another PC changed or deleted after it was read throws ErrorKind::Conflict (the
+// facades re-read, nothing stored); one that another PC is writing now throws ErrorKind::Busy.
 void cepheKaydet(store::TDM &dm, const CepheGirdisi &girdi, const CepheGorunumu &gorunum,
                  bool duzelt);
 
-// Deletes the current facade with its vent holes; commits.
+// Deletes the current facade with its vent holes, both or neither; commits.
 void cepheSil(store::TDM &dm);
 
-// Deletes every facade of the open balcony with its vent holes; commits.
+// Deletes every facade of the open balcony with its vent holes, all or none; commits.
 void cepheleriSil(store::TDM &dm);
 
-// Writes the common choices into every facade of the open balcony (not committed).
+// Writes the common choices into every facade of the open balcony, all or none (not
+// committed).
 void gorunumuYaz(store::TDM &dm, const CepheGorunumu &gorunum);
 
 // A click with drawing tool `sabitX` on panel `kanat` of facade `cepheId`: the facade becomes

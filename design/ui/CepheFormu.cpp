@@ -103,7 +103,12 @@ CepheFormu::CepheFormu(const CepheFormuWidgets &widgets, const CepheFormuHooks &
 }
 
 bool CepheFormu::guarded(const std::function<void()> &action) {
-    return Messages::guarded(m_owner, action);
+    return Messages::guarded(m_owner, [&] {
+        // After a lost connection the next action connects again first.
+        if (DM)
+            DM->EnsureConnected();
+        action();
+    });
 }
 
 bool CepheFormu::eventFilter(QObject *watched, QEvent *event) {
@@ -243,13 +248,38 @@ void CepheFormu::RzBitBtn7Click() {
     girdi.SISTEMNO = tab >= 0 && tab < h.SistemNoList->size() ? h.SistemNoList->at(tab) : QString();
     // The stored facade list is re-read: the first facade becomes current, which ends the
     // change mode.
-    cepheKaydet(*DM, girdi, gorunum(), *h.SiparisDuzelt);
+    const bool duzelt = *h.SiparisDuzelt;
+    const int cepheId = duzelt ? DM->T_Cephe->asInt(store::col::cephe::ID) : 0;
+    try {
+        cepheKaydet(*DM, girdi, gorunum(), duzelt);
+    } catch (const Error &e) {
+        // Another PC changed or deleted the facade after it was read here: nothing was stored
+        // and the facades were re-read. The typed values stay in the boxes when another PC is
+        // writing the facade right now or the connection is gone, so they can be saved again.
+        if (e.kind() != ErrorKind::Conflict || !duzelt)
+            throw;
+        cakismaGoster(cepheId, e);
+        return;
+    }
     w.cxTextEdit10->setFocus(Qt::OtherFocusReason);
     w.cxTextEdit10->selectAll();
     *h.SiparisDuzelt = false;
     w.RzBitBtn7->setText(kEkle);
     w.RzBitBtn20->setEnabled(false);
     h.BalkonHesapla(true, false);
+}
+
+void CepheFormu::cakismaGoster(int cepheId, const Error &e) {
+    // The drawing first (it ends on the last facade, which ends the change mode), then the
+    // facade as it is stored now, in change mode; a deleted facade leaves the typed values
+    // in the boxes in add mode, so it can be added again.
+    h.BalkonHesapla(false, false);
+    if (!CepheSec(cepheId)) {
+        *h.SiparisDuzelt = false;
+        w.RzBitBtn7->setText(kEkle);
+        w.RzBitBtn20->setEnabled(false);
+    }
+    Messages::error(m_owner, e);
 }
 
 bool CepheFormu::CepheSec(int cepheId) {

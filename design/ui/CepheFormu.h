@@ -5,6 +5,7 @@
 // main window, so it does not depend on the main window itself.
 #pragma once
 
+#include "core/Error.h"
 #include "design/db/CepheDM.h"
 
 #include <QColor>
@@ -82,6 +83,9 @@ protected:
 
 private:
     bool guarded(const std::function<void()> &action);
+    // A change refused because another PC changed or deleted the facade: the re-read facade
+    // is shown and drawn, then the message.
+    void cakismaGoster(int cepheId, const Error &e);
     void kutulariTemizle();
     // Length, height and panel count can make a facade; otherwise the message is shown and
     // the offending box gets the focus.

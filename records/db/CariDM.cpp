@@ -37,7 +37,7 @@ template <class Work> void allOrNothing(store::Database &db, const QString &fail
             throw vc::Error(failure + QStringLiteral("\nYapılan silmeler geri alınamadı."),
                             e.message() + QStringLiteral("\n") + back.message());
         }
-        throw vc::Error(failure, e.message());
+        throw vc::Error(failure, e.message(), e.kind());
     }
 }
 
