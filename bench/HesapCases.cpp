@@ -69,6 +69,9 @@ const HesapBalkonu &hesapBalkonu(Context &ctx) {
         !dm->T_Balkon->locate(QStringLiteral("ID"), made->balkonId) ||
         !dm->T_Seri->locate(QStringLiteral("ID"), 1))
         throw CaseError("the calculation balcony cannot be opened");
+    // The floor case writes the facades past the table: read them again, or the posts of the
+    // calculation meet rows changed since they were read.
+    dm->T_Cephe->refresh();
     if (dm->T_Cephe->recordCount() != kFacades)
         throw CaseError("the calculation balcony does not show its 10 facades");
     return *made;

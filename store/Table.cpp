@@ -2,6 +2,8 @@
 // values and the edits are in TableEdit.cpp.
 #include "store/Table.h"
 
+#include "store/Address.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -97,34 +99,84 @@ QVariant Table::masterValue() const {
     return m_master->value(m_masterField);
 }
 
-void Table::openCursor() {
-    m_stmt = std::make_unique<Statement>(m_db, selectSql(false));
+Statement &Table::cursorStatement(const QString &sql) {
+    auto it = m_cursors.find(sql);
+    if (it == m_cursors.end()) {
+        // A few texts per table (with and without the limit, a search or two): the oldest
+        // searches go when there are more.
+        if (m_cursors.size() >= 4) {
+            if (m_stmt)
+                m_stmt->close();
+            m_stmt = nullptr;
+            m_cursors.clear();
+        }
+        it = m_cursors.emplace(sql, std::make_unique<Statement>(m_db, sql)).first;
+    }
+    return *it->second;
+}
+
+void Table::openCursor(int limit) {
+    // The statement of the same text is prepared once and only run again: a detail table
+    // re-opens on every move of its master, a list on every search keystroke.
+    if (m_stmt)
+        m_stmt->close();
+    m_stmt = nullptr;
+    m_openSql = selectSql(false);
     m_hasKey = m_query.isEmpty();
+    if (!m_hasKey)
+        limit = 0;
+    Statement &s =
+        cursorStatement(limit > 0 ? m_openSql + QStringLiteral(" ROWS %1").arg(limit) : m_openSql);
     QVariantList params;
     if (m_master) {
         m_openedMasterValue = masterValue();
         params << m_openedMasterValue;
     }
     params << m_filterParams;
-    m_stmt->bindAll(params);
-    m_stmt->open();
+    m_openParams = params;
+    s.bindAll(params);
+    s.open();
+    m_stmt = &s;
+    m_limit = limit;
+    m_cursorRows = 0;
+    m_skipHeld = false;
+    m_heldKeys.clear();
     m_fetchedAll = false;
-    const auto &cols = m_stmt->columns();
+    const auto &cols = s.columns();
     m_fields.assign(cols.begin() + (m_hasKey ? 2 : 0), cols.end());
     m_fieldIndex.clear();
     for (int i = 0; i < int(m_fields.size()); ++i)
         m_fieldIndex.insert(m_fields[size_t(i)].name.toUpper(), i);
 }
 
+void Table::continueCursor() {
+    // The same query (as opened, whatever filter was set since) without the limit: the rows
+    // held (also rows posted or kept since) are passed over, the others follow them.
+    if (m_stmt)
+        m_stmt->close();
+    m_stmt = nullptr;
+    Statement &s = cursorStatement(m_openSql);
+    s.bindAll(m_openParams);
+    s.open();
+    m_stmt = &s;
+    m_limit = 0;
+    m_cursorRows = 0;
+    m_skipHeld = true;
+    m_heldKeys.clear();
+    for (const Row &r : m_rows)
+        m_heldKeys.insert(r.dbKey);
+}
+
 // Runs the query and fetches rows up to `upTo`, inside a reset; a failure leaves the table
 // closed (and ends the reset) before it is passed on.
-void Table::readRows(int upTo) {
+void Table::readRows(int upTo, int limit) {
     try {
         m_rows.clear();
-        openCursor();
+        openCursor(limit);
         fetchTo(upTo);
     } catch (...) {
-        m_stmt.reset();
+        m_stmt = nullptr;
+        m_cursors.clear();
         m_rows.clear();
         m_fetchedAll = true;
         m_current = -1;
@@ -137,16 +189,20 @@ void Table::readRows(int upTo) {
 void Table::open() {
     if (isActive()) {
         // Re-opening: the details are re-read once, after the new rows are in.
+        // The prepared statements stay for the new run.
         const std::vector<Table *> details = std::move(m_details);
         m_details.clear();
-        close();
+        closeRows(true);
         m_details = details;
     }
     if (!m_db.isAttached())
         throw vc::Error(m_inactiveReason.isEmpty() ? QStringLiteral("Veritabanı açık değil.")
                                                    : m_inactiveReason);
     beginReset();
-    readRows(kFirst - 1);
+    // Over a network the server reads ahead of what is fetched, a batch of rows at a time:
+    // a long list (no master) asks for a screenful only, and the rest when it is needed.
+    const bool screenful = !m_master && isServerAddress(m_db.path());
+    readRows(kFirst - 1, screenful ? kFirst : 0);
     m_current = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
@@ -160,11 +216,22 @@ void Table::open() {
 }
 
 void Table::close() {
+    closeRows(false);
+}
+
+void Table::closeRows(bool keepStatements) {
+    if (!keepStatements) {
+        // Statements are prepared again after a close (a new connection may come between).
+        m_stmt = nullptr;
+        m_cursors.clear();
+        m_cache.clear();
+    }
     if (!isActive())
         return;
     beginReset();
-    m_stmt.reset();
-    m_cache.clear();
+    if (m_stmt)
+        m_stmt->close();
+    m_stmt = nullptr;
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_current = -1;
@@ -276,10 +343,25 @@ void Table::fetchMore(int count) {
             // The cursor is gone: keep the rows fetched so far, ask for no more, report it.
             failure = e;
         }
+        if (!more && !failure && m_limit > 0 && m_cursorRows >= m_limit) {
+            // The first screenful was all a limited read gave: the rest comes from the query
+            // without the limit.
+            try {
+                continueCursor();
+                for (const Row &r : batch)
+                    m_heldKeys.insert(r.dbKey);
+                continue;
+            } catch (const vc::Error &e) {
+                failure = e;
+            }
+        }
         if (!more) {
             m_fetchedAll = true;
             break;
         }
+        ++m_cursorRows;
+        if (m_skipHeld && m_heldKeys.contains(m_stmt->value(0).toByteArray()))
+            continue;
         Row r;
         r.values.resize(n);
         for (int i = 0; i < n; ++i)

@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVariant>
 #include <QVector>
 #include <memory>
@@ -149,8 +150,14 @@ private:
 
     void requireActive() const;
     void requireBrowse();
-    void openCursor();
-    void readRows(int upTo);
+    // Runs the query on a statement prepared once per text (kept while the table is re-opened,
+    // as a detail is on every move of its master); `limit` > 0 reads at most that many rows.
+    void openCursor(int limit = 0);
+    void readRows(int upTo, int limit = 0);
+    // After a limited first read: the query again without the limit, the rows held passed over.
+    void continueCursor();
+    Statement &cursorStatement(const QString &sql);
+    void closeRows(bool keepStatements);
     void fetchTo(int index); // makes sure rows up to index are fetched (if they exist)
     void moveTo(int index);
     void scrolled();
@@ -182,7 +189,14 @@ private:
     QVariant m_openedMasterValue;
     std::vector<Table *> m_details;
 
-    std::unique_ptr<Statement> m_stmt;
+    Statement *m_stmt = nullptr; // the cursor's statement, owned by m_cursors
+    std::unordered_map<QString, std::unique_ptr<Statement>> m_cursors;
+    QString m_openSql;           // the query the cursor runs, without a limit
+    QVariantList m_openParams;   // and its parameters
+    QSet<QByteArray> m_heldKeys; // while passing over rows held (m_skipHeld)
+    int m_limit = 0;             // the cursor reads at most this many rows (0: no limit)
+    int m_cursorRows = 0;        // rows the cursor has given
+    bool m_skipHeld = false;     // the cursor passes over rows already held
     bool m_fetchedAll = true;
     bool m_hasKey = false; // first selected columns are RDB$DB_KEY and RDB$RECORD_VERSION
     bool m_versionChecked = false;

@@ -313,7 +313,9 @@ qint64 Table::writeChecked(const QString &sql, const QVariantList &params, const
         }
         throw;
     }
-    if (m_versionChecked && s.affectedRows() == 0)
+    // A statement that returns the record version returns NULL when it wrote no row: that
+    // answer comes with the write, without asking the server for the count.
+    if (m_versionChecked && (s.columns().empty() ? s.affectedRows() == 0 : s.isNull(0)))
         conflict(key);
     return s.columns().empty() ? 0 : s.value(0).toLongLong();
 }
@@ -340,6 +342,8 @@ void Table::post() {
         s.bindAll(params);
         s.execute();
         Row r = readRow(s.value(0).toByteArray());
+        if (m_skipHeld)
+            m_heldKeys.insert(r.dbKey); // a cursor still to come passes over it
         const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
         {
             const QScopedValueRollback guard(m_changingRows, true);
@@ -364,7 +368,8 @@ void Table::post() {
             params << key;
             if (m_versionChecked)
                 params << held.version;
-            writeChecked(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?%3")
+            writeChecked(QStringLiteral("UPDATE %1 SET %2 WHERE RDB$DB_KEY = ?%3 "
+                                        "RETURNING RDB$RECORD_VERSION")
                              .arg(m_table, sets.join(QStringLiteral(", ")),
                                   m_versionChecked ? QStringLiteral(" AND RDB$RECORD_VERSION = ?")
                                                    : QString()),
