@@ -72,6 +72,8 @@ private slots:
     void openFailures_data();
     void openFailures();
     void concurrentFacadeAddsGetDistinctKeys();
+    void longListReadInScreenfuls_data();
+    void longListReadInScreenfuls();
 };
 
 // The fixture's server takes attachments over TCP with its own login, refuses a wrong
@@ -287,6 +289,81 @@ void TestServer::concurrentFacadeAddsGetDistinctKeys() {
              QString::number(2 * kEach));
     QCOMPARE(test::committed(address, QStringLiteral("SELECT COUNT(DISTINCT ID) FROM CEPHE")),
              QString::number(2 * kEach));
+}
+
+// A long customer list over the server is read a screenful at first; the rest, fetched when
+// needed, follows it once, whatever was posted or deleted here or committed by another PC
+// between: no card twice, none lost, none back from the dead.
+void TestServer::longListReadInScreenfuls_data() {
+    QTest::addColumn<QString>("between");  // what happens after the first screenful was read
+    QTest::addColumn<QString>("expected"); // the keys listed afterwards, in order
+    auto range = [](int from, int to) {
+        QStringList k;
+        for (int i = from; i <= to; ++i)
+            k << QString::number(i);
+        return k;
+    };
+    QTest::newRow("nothing") << QString() << range(1, 150).join(u',');
+    QTest::newRow("card added here")
+        << QStringLiteral("insert")
+        << (QStringList{QStringLiteral("151")} + range(1, 150)).join(u',');
+    QTest::newRow("listed card deleted here")
+        << QStringLiteral("remove") << (range(1, 4) + range(6, 150)).join(u',');
+    QTest::newRow("card added by another PC")
+        << QStringLiteral("other insert") << (range(1, 150) + QStringList{"900"}).join(u',');
+    QTest::newRow("card past the screenful deleted by another PC")
+        << QStringLiteral("other delete 100") << (range(1, 99) + range(101, 150)).join(u',');
+    QTest::newRow("listed card deleted by another PC")
+        << QStringLiteral("other delete 3") << range(1, 150).join(u',');
+}
+
+void TestServer::longListReadInScreenfuls() {
+    QFETCH(QString, between);
+    QFETCH(QString, expected);
+    FirebirdServer server;
+    QVERIFY2(server.ok(), qPrintable(server.error()));
+    server.exportLogin();
+    const QString address = server.address();
+    store::createDatabase(address, false);
+    {
+        store::Database db;
+        db.attach(address, server.user(), server.password());
+        db.startTransaction();
+        db.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 150) DO "
+                               "BEGIN INSERT INTO CARI (ID, UNVAN) VALUES (:I, 'Kart ' || :I); "
+                               "I = I + 1; END END"));
+        db.commit();
+    }
+    store::TDM dm(address);
+    QVERIFY2(dm.IsOpen(), qPrintable(dm.OpenError()));
+    store::Table &cari = *dm.T_Cari;
+    QCOMPARE(cari.fetchedCount(), 64);
+    QVERIFY(cari.canFetchMore());
+    if (between == QLatin1String("insert")) {
+        cari.insert();
+        cari.setValue(QStringLiteral("UNVAN"), QStringLiteral("Yeni"));
+        cari.post();
+    } else if (between == QLatin1String("remove")) {
+        cari.setRecNo(5);
+        cari.remove();
+    } else if (between.startsWith(QLatin1String("other"))) {
+        store::Database other;
+        other.attach(address, server.user(), server.password());
+        other.startTransaction();
+        other.exec(
+            between == QLatin1String("other insert")
+                ? QStringLiteral("INSERT INTO CARI (ID, UNVAN) VALUES (900, 'Öteki')")
+                : QStringLiteral("DELETE FROM CARI WHERE ID = %1").arg(between.section(u' ', 2)));
+        other.commit();
+    }
+    QCOMPARE(cari.recordCount(), int(expected.count(u',')) + 1);
+    QStringList keys;
+    for (int r = 0; r < cari.fetchedCount(); ++r)
+        keys << cari.valueAt(r, cari.fieldIndex(QStringLiteral("ID"))).toString();
+    QCOMPARE(keys.join(u','), expected);
+    // A card past the screenful is found with its own values.
+    QVERIFY(cari.locate(QStringLiteral("ID"), 120));
+    QCOMPARE(cari.asString(QStringLiteral("UNVAN")), QStringLiteral("Kart 120"));
 }
 
 QTEST_GUILESS_MAIN(TestServer)
