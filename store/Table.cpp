@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace vc::store {
 
@@ -99,15 +100,27 @@ QVariant Table::masterValue() const {
     return m_master->value(m_masterField);
 }
 
+void Table::releaseCursor() {
+    // Never throws: a cursor that cannot be closed (its transaction or connection ended) goes
+    // with the prepared statements, which are prepared again at the next open.
+    Statement *s = std::exchange(m_stmt, nullptr);
+    if (!s)
+        return;
+    try {
+        s->close();
+    } catch (const vc::Error &e) {
+        qWarning("cursor of %s not closed: %s", qPrintable(objectName()), e.what());
+        m_cursors.clear();
+    }
+}
+
 Statement &Table::cursorStatement(const QString &sql) {
     auto it = m_cursors.find(sql);
     if (it == m_cursors.end()) {
         // A few texts per table (with and without the limit, a search or two): the oldest
         // searches go when there are more.
         if (m_cursors.size() >= 4) {
-            if (m_stmt)
-                m_stmt->close();
-            m_stmt = nullptr;
+            releaseCursor();
             m_cursors.clear();
         }
         it = m_cursors.emplace(sql, std::make_unique<Statement>(m_db, sql)).first;
@@ -118,9 +131,7 @@ Statement &Table::cursorStatement(const QString &sql) {
 void Table::openCursor(int limit) {
     // The statement of the same text is prepared once and only run again: a detail table
     // re-opens on every move of its master, a list on every search keystroke.
-    if (m_stmt)
-        m_stmt->close();
-    m_stmt = nullptr;
+    releaseCursor();
     m_openSql = selectSql(false);
     m_hasKey = m_query.isEmpty();
     if (!m_hasKey)
@@ -152,9 +163,7 @@ void Table::openCursor(int limit) {
 void Table::continueCursor() {
     // The same query (as opened, whatever filter was set since) without the limit: the rows
     // held (also rows posted or kept since) are passed over, the others follow them.
-    if (m_stmt)
-        m_stmt->close();
-    m_stmt = nullptr;
+    releaseCursor();
     Statement &s = cursorStatement(m_openSql);
     s.bindAll(m_openParams);
     s.open();
@@ -229,9 +238,7 @@ void Table::closeRows(bool keepStatements) {
     if (!isActive())
         return;
     beginReset();
-    if (m_stmt)
-        m_stmt->close();
-    m_stmt = nullptr;
+    releaseCursor();
     m_rows.clear();
     m_rows.shrink_to_fit();
     m_current = -1;
@@ -381,8 +388,12 @@ void Table::fetchMore(int count) {
         if (!m_resetting)
             emit rowsInserted();
     }
-    if (failure)
-        throw *failure; // the broken cursor is released with its statement
+    if (failure) {
+        // The broken cursor is released with its statements.
+        m_stmt = nullptr;
+        m_cursors.clear();
+        throw *failure;
+    }
     if (m_fetchedAll)
         m_stmt->close();
 }

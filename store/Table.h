@@ -157,6 +157,7 @@ private:
     // After a limited first read: the query again without the limit, the rows held passed over.
     void continueCursor();
     Statement &cursorStatement(const QString &sql);
+    void releaseCursor();
     void closeRows(bool keepStatements);
     void fetchTo(int index); // makes sure rows up to index are fetched (if they exist)
     void moveTo(int index);

@@ -44,12 +44,13 @@ void BalkonHesaplaDM(store::TDM &dm, const QString &sistemNo, bool Sifirla,
                 continue;
             if (cephe.valueAt(c.index, idColumn).toInt() != c.ID)
                 throw Error(QStringLiteral("Cephe %1 bulunamadı.").arg(c.ID));
-            if (c.cleared)
-                cephe.updateRow(c.index, {{cc::CAMUZUNLUK, QString()}});
+            // A facade cleared and computed again is written once, with the new values.
             if (c.computed)
                 cephe.updateRow(c.index, {{cc::CAMUZUNLUK, c.CAMUZUNLUK},
                                           {cc::BAZAUZUNLUK, c.BAZAUZUNLUK},
                                           {cc::CAMTOPLAM, c.CAMTOPLAM}});
+            else if (c.cleared)
+                cephe.updateRow(c.index, {{cc::CAMUZUNLUK, QString()}});
         }
         if (result.hata)
             throw *result.hata;
