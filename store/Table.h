@@ -3,8 +3,12 @@
 //
 // Rows are fetched on demand, a batch at a time, so a table of many thousand customers opens at
 // once; whatever needs the whole set (Last, RecordCount, Locate past the fetched rows) fetches
-// the rest. Each fetched row keeps its RDB$DB_KEY, through which posts and deletes find it, so
-// tables without a key column (MENFEZ) are edited like the others.
+// the rest. Over a server, where the server reads ahead of the rows fetched, a table without a
+// master first asks for a screenful only; the rest comes from the query run again without the
+// limit, past the rows already held. The query's statement is prepared once and kept while the
+// table re-opens (a detail on every move of its master); close() lets it go. Each fetched row
+// keeps its RDB$DB_KEY, through which posts and deletes find it, so tables without a key
+// column (MENFEZ) are edited like the others.
 #pragma once
 
 #include "store/Firebird.h"
