@@ -18,9 +18,9 @@ using vc::test::TempDb;
 namespace {
 
 // Balcony 1 of a sliding series with many facades in system 1: its calculation runs for
-// seconds (30,000 facades: about 4 s). Every facade holds a committed glass total the calculation
-// replaces.
-constexpr int kFacades = 30000;
+// seconds (100,000 facades: about 4 s), so the signal comes in its middle. Every facade holds a
+// committed glass total the calculation replaces.
+constexpr int kFacades = 100000;
 constexpr int kCommittedTotal = 12345;
 
 void seedLongBalcony(vc::store::TDM &dm) {
@@ -107,9 +107,9 @@ void TestSignals::cliCalculationStopped() {
             {QStringLiteral("calc"), QStringLiteral("--db"), t.path(), QStringLiteral("--balcony"),
              QStringLiteral("1"), QStringLiteral("--reset")});
     QVERIFY(p.waitForStarted());
-    // Calculating: attached and past the start-up.
+    // Calculating: attached and past the start-up (the upgrade of a current file takes a few ms).
     QVERIFY(waitUntil([&] { return holdsFile(p.processId(), t.path()); }, 20000));
-    QTest::qWait(1000);
+    QTest::qWait(300);
     QVERIFY2(p.state() == QProcess::Running,
              qPrintable(QStringLiteral("the calculation ended before the signal: %1 %2")
                             .arg(p.exitCode())
