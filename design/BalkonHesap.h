@@ -3,9 +3,10 @@
 // Pure: the adapter reads the facade rows of the open balcony, the balcony's series and its
 // covers into the structs below, calls BalkonHesapla and then, for each entry of the result in
 // order, posts what it says (the computed lists when `computed`, which replace the emptied
-// CAMUZUNLUK in the same write; the emptied CAMUZUNLUK alone when only `cleared`). On a failure the result stops at the facade that failed: the facades
-// before it have their new lists, the failing one is only cleared, the rest are not touched,
-// and the window shows message() and skips the drawing.
+// CAMUZUNLUK in the same write; the emptied CAMUZUNLUK alone when only `cleared`). On a failure the
+// result stops at the facade that failed: the facades before it have their new lists, the failing
+// one is only cleared, the rest are not touched, and the window shows message() and skips the
+// drawing.
 #pragma once
 
 #include "core/Error.h"
