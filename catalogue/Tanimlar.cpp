@@ -63,7 +63,13 @@ TFormTanimlar::TFormTanimlar(QWidget *parent) : QDialog(parent) {
     m_sekmeler->setObjectName(QStringLiteral("PageControlTanimlar"));
     auto *listeler = new QWidget;
     listeler->setObjectName(QStringLiteral("TabListeler"));
-    listeler->setLayout(grid);
+    // The lists keep their own size, top left, beside the wider tabs.
+    auto *listelerDuzeni = new QVBoxLayout(listeler);
+    auto *satir = new QHBoxLayout;
+    satir->addLayout(grid);
+    satir->addStretch(1);
+    listelerDuzeni->addLayout(satir);
+    listelerDuzeni->addStretch(1);
     m_sekmeler->addTab(listeler, QStringLiteral("Listeler"));
     m_fiyatlar = new reports::offer::FiyatlarSayfasi;
     m_sekmeler->addTab(m_fiyatlar, QStringLiteral("Fiyatlar"));
