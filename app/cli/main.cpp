@@ -374,7 +374,7 @@ int reportOffer(const QStringList &arguments) {
     return 0;
 }
 
-// --- report order|glass|cost: what the report buttons run, headless ---------------------------
+// --- report order|glass|cost|offer: what the report buttons run, headless ---------------------
 
 struct SheetOutput {
     QString pdf, xlsx, dataOut;

@@ -20,10 +20,16 @@ namespace vc::reports {
 
 namespace {
 
-const char *const Usage =
-    "usage: render --template FILE --data FILE.json [--var NAME=EXPR ...] [--value NAME=TEXT ...]"
-    " --pdf OUT [--xlsx OUT]\n"
-    "       template --default order|glass|cost --out FILE\n";
+// The usage text, with the built-in layouts this tool was given.
+QString usage(const QList<NamedLayout> &layouts) {
+    QStringList kinds;
+    for (const NamedLayout &l : layouts)
+        kinds << l.kind;
+    return QStringLiteral("usage: render --template FILE --data FILE.json [--var NAME=EXPR ...] "
+                          "[--value NAME=TEXT ...] --pdf OUT [--xlsx OUT]\n"
+                          "       template --default %1 --out FILE\n")
+        .arg(kinds.join(u'|'));
+}
 
 FieldType typeOf(const QJsonValue &v) {
     if (v.isObject())
@@ -154,7 +160,9 @@ std::vector<std::unique_ptr<MemTable>> loadData(const QString &path,
     return tables;
 }
 
-int render(const QStringList &args, QTextStream &out, QTextStream &err) {
+int render(const QStringList &args, QTextStream &out, QTextStream &err,
+           const QList<NamedLayout> &layouts) {
+    const QString Usage = usage(layouts);
     QString templatePath, dataPath, pdfPath, xlsxPath;
     QList<QPair<QString, QString>> vars, values;
     for (int i = 1; i < args.size(); ++i) {
@@ -220,6 +228,7 @@ int render(const QStringList &args, QTextStream &out, QTextStream &err) {
 
 int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err,
                  const QList<NamedLayout> &layouts) {
+    const QString Usage = usage(layouts);
     QString which, path;
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--default"))
@@ -253,10 +262,10 @@ int writeDefault(const QStringList &args, QTextStream &out, QTextStream &err,
 int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err,
                      const QList<NamedLayout> &layouts) {
     if (args.value(0) == QLatin1String("render"))
-        return render(args, out, err);
+        return render(args, out, err, layouts);
     if (args.value(0) == QLatin1String("template"))
         return writeDefault(args, out, err, layouts);
-    err << Usage;
+    err << usage(layouts);
     return 2;
 }
 

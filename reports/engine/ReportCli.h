@@ -3,7 +3,7 @@
 //
 //   render --template FILE --data FILE.json [--var NAME=EXPR ...] [--value NAME=TEXT ...]
 //          --pdf OUT [--xlsx OUT]
-//   template --default order|glass|cost --out FILE
+//   template --default KIND --out FILE   (KIND: one of the layouts given, e.g. order, cost)
 //
 // Data sets come from a JSON object of arrays of rows: {"T_Olcu": [{"BAZANO": "1.", ...}]}.
 // A key "variables" holding an object gives variables as plain values that print as typed
