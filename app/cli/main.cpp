@@ -38,6 +38,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace vc::store;
@@ -172,6 +173,49 @@ void openBalcony(TDM &dm, const QString &id) {
     vc::design::acikBalkonSerisi(dm);
 }
 
+// A command on one balcony: its options parsed (an unknown flag or a missing value is a usage
+// error), the required options checked (named with their placeholders, e.g. "--db DOSYA"), the
+// database opened and the balcony opened as "Seç" opens it, then `work`. Returns 0 when it is
+// done, 1 when it fails (the error printed), 2 for a wrong command line.
+int onBalcony(const QStringList &arguments, const QSet<QString> &valued,
+              const QList<QPair<QString, QString>> &required,
+              const std::function<void(TDM &, const Args &)> &work) {
+    const Args a = parse(arguments, valued);
+    if (!a.error.isEmpty())
+        return usageError(a.error);
+    if (!a.flags.isEmpty())
+        return usageError(
+            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
+    QStringList names;
+    bool missing = false;
+    for (const auto &[option, placeholder] : required) {
+        names << QStringLiteral("--%1 %2").arg(option, placeholder);
+        missing = missing || a.options.value(option).isEmpty();
+    }
+    if (missing) {
+        const QString last = names.takeLast();
+        return usageError((names.isEmpty() ? last : names.join(", ") + " ve " + last) + " gerekli");
+    }
+    const std::unique_ptr<TDM> opened = openDatabase(a.options.value(QStringLiteral("db")));
+    if (!opened)
+        return 1;
+    try {
+        openBalcony(*opened, a.options.value(QStringLiteral("balcony")));
+        work(*opened, a);
+    } catch (const vc::Error &e) {
+        return fail(e);
+    }
+    out().flush();
+    return 0;
+}
+
+const QList<QPair<QString, QString>> &dbAndBalcony() {
+    static const QList<QPair<QString, QString>> r = {
+        {QStringLiteral("db"), QStringLiteral("DOSYA")},
+        {QStringLiteral("balcony"), QStringLiteral("ID")}};
+    return r;
+}
+
 // System numbers of the open balcony's facades, ascending.
 QStringList systemsOf(TDM &dm) {
     QList<int> numbers;
@@ -244,36 +288,17 @@ int click(TDM &dm, const QString &system, const std::vector<vc::drawing::TCamPos
 // without it), exported, and the data written as `render --data` reads it. Prints one line
 // per row.
 int reportCost(const QStringList &arguments) {
-    const Args a =
-        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
-                          QStringLiteral("xlsx"), QStringLiteral("data-out")});
-    if (!a.error.isEmpty())
-        return usageError(a.error);
-    if (!a.flags.isEmpty())
-        return usageError(
-            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
-    const QString db = a.options.value(QStringLiteral("db"));
-    const QString balcony = a.options.value(QStringLiteral("balcony"));
-    if (db.isEmpty())
-        return usageError(QStringLiteral("--db DOSYA gerekli"));
-    if (balcony.isEmpty())
-        return usageError(QStringLiteral("--balcony ID gerekli"));
-    const std::unique_ptr<TDM> opened = openDatabase(db);
-    if (!opened)
-        return 1;
-    TDM &dm = *opened;
-    try {
-        openBalcony(dm, balcony);
-        vc::reports::cost::maliyetRaporuCalistir(dm,
-                                                 {a.options.value(QStringLiteral("pdf")),
-                                                  a.options.value(QStringLiteral("xlsx")),
-                                                  a.options.value(QStringLiteral("data-out"))},
-                                                 decimalSeparator(), out());
-    } catch (const vc::Error &e) {
-        return fail(e);
-    }
-    out().flush();
-    return 0;
+    return onBalcony(arguments,
+                     {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                      QStringLiteral("xlsx"), QStringLiteral("data-out")},
+                     dbAndBalcony(), [](TDM &dm, const Args &a) {
+                         vc::reports::cost::maliyetRaporuCalistir(
+                             dm,
+                             {a.options.value(QStringLiteral("pdf")),
+                              a.options.value(QStringLiteral("xlsx")),
+                              a.options.value(QStringLiteral("data-out"))},
+                             decimalSeparator(), out());
+                     });
 }
 
 // --- cutplan ------------------------------------------------------------------------------------
@@ -282,63 +307,34 @@ int reportCost(const QStringList &arguments) {
 // "Kesim Planı" plans it. One line per profile: name, bars, lower bound, the material list's
 // bars, unfit pieces; --json writes the whole plan, --pdf the cut list ("KesimListesi.fr3").
 int cutPlan(const QStringList &arguments) {
-    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
-                                     QStringLiteral("json"), QStringLiteral("pdf")});
-    if (!a.error.isEmpty())
-        return usageError(a.error);
-    if (!a.flags.isEmpty())
-        return usageError(
-            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
-    const QString db = a.options.value(QStringLiteral("db"));
-    const QString balcony = a.options.value(QStringLiteral("balcony"));
-    if (db.isEmpty() || balcony.isEmpty())
-        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
-    const std::unique_ptr<TDM> opened = openDatabase(db);
-    if (!opened)
-        return 1;
-    try {
-        openBalcony(*opened, balcony);
-        vc::production::kesimPlaniKomutu(*opened, a.options.value(QStringLiteral("json")),
-                                         a.options.value(QStringLiteral("pdf")), decimalSeparator(),
-                                         out());
-    } catch (const vc::Error &e) {
-        return fail(e);
-    }
-    out().flush();
-    return 0;
+    return onBalcony(arguments,
+                     {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("json"),
+                      QStringLiteral("pdf")},
+                     dbAndBalcony(), [](TDM &dm, const Args &a) {
+                         vc::production::kesimPlaniKomutu(
+                             dm, a.options.value(QStringLiteral("json")),
+                             a.options.value(QStringLiteral("pdf")), decimalSeparator(), out());
+                     });
 }
 
 // --- export glass -----------------------------------------------------------------------------
 // "Cam Siparişi Dışa Aktar" without windows: the glass order CSV of the balcony and, with
 // --dxf-dir, one DXF per holed pane. Prints what was written.
 int exportGlass(const QStringList &arguments) {
-    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
-                                     QStringLiteral("csv"), QStringLiteral("dxf-dir")});
-    if (!a.error.isEmpty())
-        return usageError(a.error);
-    if (!a.flags.isEmpty())
-        return usageError(
-            QStringLiteral("Bilinmeyen seçenek: --%1").arg(a.flags.values().join(", --")));
-    const QString db = a.options.value(QStringLiteral("db"));
-    const QString balcony = a.options.value(QStringLiteral("balcony"));
-    const QString csv = a.options.value(QStringLiteral("csv"));
-    if (db.isEmpty() || balcony.isEmpty() || csv.isEmpty())
-        return usageError(QStringLiteral("--db DOSYA, --balcony ID ve --csv ÇIKTI gerekli"));
-    const std::unique_ptr<TDM> opened = openDatabase(db);
-    if (!opened)
-        return 1;
-    try {
-        openBalcony(*opened, balcony);
-        const vc::production::CamSiparisiSonucu r = vc::production::camSiparisiYaz(
-            *opened, csv, a.options.value(QStringLiteral("dxf-dir")), decimalSeparator());
-        out() << r.Csv << ": " << r.SatirSayisi << " satır, " << r.CamAdedi << " cam\n";
-        for (const QString &dxf : r.DxfDosyalari)
-            out() << dxf << "\n";
-    } catch (const vc::Error &e) {
-        return fail(e);
-    }
-    out().flush();
-    return 0;
+    return onBalcony(arguments,
+                     {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("csv"),
+                      QStringLiteral("dxf-dir")},
+                     dbAndBalcony() + QList<QPair<QString, QString>>{{QStringLiteral("csv"),
+                                                                      QStringLiteral("ÇIKTI")}},
+                     [](TDM &dm, const Args &a) {
+                         const vc::production::CamSiparisiSonucu r = vc::production::camSiparisiYaz(
+                             dm, a.options.value(QStringLiteral("csv")),
+                             a.options.value(QStringLiteral("dxf-dir")), decimalSeparator());
+                         out() << r.Csv << ": " << r.SatirSayisi << " satır, " << r.CamAdedi
+                               << " cam\n";
+                         for (const QString &dxf : r.DxfDosyalari)
+                             out() << dxf << "\n";
+                     });
 }
 
 // --- report offer ------------------------------------------------------------------------------
@@ -347,31 +343,17 @@ int exportGlass(const QStringList &arguments) {
 // "Teklif.fr3" of the working directory (built-in layout without it), the PDF and the data
 // written. Prints the priced lines, the totals and the page count.
 int reportOffer(const QStringList &arguments) {
-    const Args a = parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"),
-                                     QStringLiteral("pdf"), QStringLiteral("data-out")});
-    if (!a.error.isEmpty())
-        return usageError(a.error);
-    if (!a.flags.isEmpty())
-        return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*a.flags.begin()));
-    const QString db = a.options.value(QStringLiteral("db"));
-    const QString balcony = a.options.value(QStringLiteral("balcony"));
-    if (db.isEmpty() || balcony.isEmpty())
-        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
-    const std::unique_ptr<TDM> opened = openDatabase(db);
-    if (!opened)
-        return 1;
-    try {
-        openBalcony(*opened, balcony);
-        const int pages = vc::reports::offer::teklifRaporuCalistir(
-            *opened,
-            {a.options.value(QStringLiteral("pdf")), a.options.value(QStringLiteral("data-out"))},
-            vc::reports::offer::SayiBicimi::yerel(), QDate::currentDate(), out());
-        out() << pages << " pages\n";
-    } catch (const vc::Error &e) {
-        return fail(e);
-    }
-    out().flush();
-    return 0;
+    return onBalcony(arguments,
+                     {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                      QStringLiteral("data-out")},
+                     dbAndBalcony(), [](TDM &dm, const Args &a) {
+                         const int pages = vc::reports::offer::teklifRaporuCalistir(
+                             dm,
+                             {a.options.value(QStringLiteral("pdf")),
+                              a.options.value(QStringLiteral("data-out"))},
+                             vc::reports::offer::SayiBicimi::yerel(), QDate::currentDate(), out());
+                         out() << pages << " pages\n";
+                     });
 }
 
 // --- report order|glass|cost|offer: what the report buttons run, headless ---------------------
@@ -438,30 +420,14 @@ int runSheet(const QStringList &arguments) {
     for (const auto &[name, c] : sheetCommands())
         if (name == arguments.value(1))
             command = &c;
-    const Args a =
-        parse(arguments, {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
-                          QStringLiteral("xlsx"), QStringLiteral("data-out")});
-    if (!a.error.isEmpty())
-        return usageError(a.error);
-    if (!a.flags.isEmpty())
-        return usageError(QStringLiteral("Bilinmeyen seçenek: --%1").arg(*a.flags.begin()));
-    const QString db = a.options.value(QStringLiteral("db"));
-    const QString balcony = a.options.value(QStringLiteral("balcony"));
-    if (db.isEmpty() || balcony.isEmpty())
-        return usageError(QStringLiteral("--db DOSYA ve --balcony ID gerekli"));
-    const std::unique_ptr<TDM> opened = openDatabase(db);
-    if (!opened)
-        return 1;
-    TDM &dm = *opened;
-    try {
-        openBalcony(dm, balcony);
-        (*command)(dm,
-                   {a.options.value(QStringLiteral("pdf")), a.options.value(QStringLiteral("xlsx")),
-                    a.options.value(QStringLiteral("data-out"))});
-    } catch (const vc::Error &e) {
-        return fail(e);
-    }
-    return 0;
+    return onBalcony(arguments,
+                     {QStringLiteral("db"), QStringLiteral("balcony"), QStringLiteral("pdf"),
+                      QStringLiteral("xlsx"), QStringLiteral("data-out")},
+                     dbAndBalcony(), [&](TDM &dm, const Args &a) {
+                         (*command)(dm, {a.options.value(QStringLiteral("pdf")),
+                                         a.options.value(QStringLiteral("xlsx")),
+                                         a.options.value(QStringLiteral("data-out"))});
+                     });
 }
 
 bool isSheet(const QString &name) {
